@@ -1,0 +1,99 @@
+#include "engine/edits.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/random.h"
+
+std::int32_t ToggleCell(TBoardState& board, std::int32_t x, std::int32_t y) {
+    assert(IsOnBoard(x, y));
+    std::int32_t& cell = board.cells[CellIndex(x, y)];
+    // Only an empty cell comes alive; any other value (a file may bring 2) dies.
+    if (cell == cellDead) {
+        cell = cellAlive;
+        ++board.population;
+    } else {
+        cell = cellDead;
+        --board.population;
+    }
+    return cell;
+}
+
+void ClearBoard(TBoardState& board) {
+    board.cells.fill(cellDead);
+    board.generation = 0;
+    board.population = 0;
+}
+
+void ScatterRandom(TBoardState& board, TRandom& random, const TCellPlaced& placed) {
+    const std::int32_t attempts = 10 + random.R(11);
+    for (std::int32_t i = 0; i < attempts; ++i) {
+        const std::int32_t x = random.R(kBoardSide);
+        const std::int32_t y = random.R(kBoardSide);
+        std::int32_t& cell = board.cells[CellIndex(x, y)];
+        if (cell == cellDead) {
+            ++board.population;
+            cell = cellAlive;
+            if (placed) {
+                placed(x, y);
+            }
+        }
+    }
+}
+
+namespace {
+
+// Row y of a column-major grid is a strided slice; columns are contiguous.
+void CopyRows(const TCellGrid& from, TCellGrid& to, std::int32_t fromRow, std::int32_t toRow,
+              std::int32_t rows) {
+    for (std::int32_t x = 0; x < kBoardSide; ++x) {
+        const auto src = from.begin() + static_cast<std::ptrdiff_t>(CellIndex(x, fromRow));
+        std::copy(src, src + rows, to.begin() + static_cast<std::ptrdiff_t>(CellIndex(x, toRow)));
+    }
+}
+
+void CopyColumns(const TCellGrid& from, TCellGrid& to, std::int32_t fromColumn, std::int32_t toColumn,
+                 std::int32_t columns) {
+    const auto src = from.begin() + static_cast<std::ptrdiff_t>(CellIndex(fromColumn, 0));
+    std::copy(src, src + columns * kBoardSide, to.begin() + static_cast<std::ptrdiff_t>(CellIndex(toColumn, 0)));
+}
+
+void ClearRow(TCellGrid& grid, std::int32_t y) {
+    for (std::int32_t x = 0; x < kBoardSide; ++x) {
+        grid[CellIndex(x, y)] = cellDead;
+    }
+}
+
+void ClearColumn(TCellGrid& grid, std::int32_t x) {
+    const auto first = grid.begin() + static_cast<std::ptrdiff_t>(CellIndex(x, 0));
+    std::fill(first, first + kBoardSide, cellDead);
+}
+
+} // namespace
+
+void ShiftBoard(TBoardState& board, TCellGrid& scratch, TShiftDirection direction) {
+    constexpr std::int32_t kept = kBoardSide - 1;
+    constexpr std::int32_t last = kBoardSide - 1;
+    switch (direction) {
+    case TShiftDirection::Up:
+        CopyRows(board.cells, scratch, 1, 1, kept);
+        CopyRows(scratch, board.cells, 1, 0, kept);
+        ClearRow(board.cells, last);
+        break;
+    case TShiftDirection::Down:
+        CopyRows(board.cells, scratch, 0, 0, kept);
+        CopyRows(scratch, board.cells, 0, 1, kept);
+        ClearRow(board.cells, 0);
+        break;
+    case TShiftDirection::Right:
+        CopyColumns(board.cells, scratch, 0, 0, kept);
+        CopyColumns(scratch, board.cells, 0, 1, kept);
+        ClearColumn(board.cells, 0);
+        break;
+    case TShiftDirection::Left:
+        CopyColumns(board.cells, scratch, 1, 1, kept);
+        CopyColumns(scratch, board.cells, 1, 0, kept);
+        ClearColumn(board.cells, last);
+        break;
+    }
+}

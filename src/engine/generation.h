@@ -1,0 +1,8 @@
+#pragma once
+
+#include "engine/board_state.h"
+
+// Advances the board one generation under `rules`: cells go to prevCells, new
+// cells are computed from the live neighbours in prevCells, generation grows by
+// one. population is left for the repaint to recount. Allocates nothing.
+void StepGeneration(TBoardState& board, const TRuleTable& rules);

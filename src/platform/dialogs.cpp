@@ -1,0 +1,96 @@
+#include "platform/dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QString& TitleStore() {
+    static QString title;
+    return title;
+}
+
+int RunCentred(QMessageBox& box) {
+    // A box without an owner is centred on the screen.
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
+}
+
+} // namespace
+
+void SetApplicationTitle(const QString& title) { TitleStore() = title; }
+
+const QString& ApplicationTitle() { return TitleStore(); }
+
+QStringList TFileDialog::NameFilters() const {
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        filters << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return filters;
+}
+
+bool TFileDialog::Execute() {
+    QFileDialog dialog(owner_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::HideNameFilterDetails); // show each entry's text as given
+    dialog.setAcceptMode(saving_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode((Options & ofFileMustExist) != 0 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (Options & ofOverwritePrompt) == 0);
+    dialog.setDefaultSuffix(DefaultExt);
+    const QStringList filters = NameFilters();
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) {
+        dialog.selectNameFilter(filters.first());
+    }
+    if (!FileName.isEmpty()) {
+        dialog.selectFile(FileName);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    FileName = dialog.selectedFiles().first();
+    return true;
+}
+
+TModalResult MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons, int /*helpContext*/) {
+    QMessageBox box;
+    switch (type) {
+    case TMsgDlgType::mtWarning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(QStringLiteral("警告"));
+        break;
+    }
+    box.setText(message);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    if ((buttons & mbOK) != 0) {
+        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+    }
+    if ((buttons & mbCancel) != 0) {
+        cancel = box.addButton(QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    }
+    RunCentred(box);
+    const auto* clicked = box.clickedButton();
+    if (clicked != nullptr && clicked == ok) {
+        return TModalResult::mrOk;
+    }
+    return cancel != nullptr ? TModalResult::mrCancel : TModalResult::mrNone;
+}
+
+void ShowMessage(const QString& message) {
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), message);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    RunCentred(box);
+}
+
+void ShowErrorBox(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), message);
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    RunCentred(box);
+}

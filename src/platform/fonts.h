@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QFont>
+
+// The system font "ＭＳ Ｐゴシック" at a height in pixels. Where it is not
+// installed, a metric-compatible proportional Japanese gothic stands in.
+QFont SystemFont(int pixelHeight);

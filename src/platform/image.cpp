@@ -1,0 +1,82 @@
+#include "platform/image.h"
+
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/events.h"
+
+namespace {
+
+// Whole pixels, rounded down so that positions left of or above the control
+// stay negative.
+QPoint PixelOf(const QMouseEvent* event) {
+    return QPoint(static_cast<int>(std::floor(event->position().x())),
+                  static_cast<int>(std::floor(event->position().y())));
+}
+
+TShiftState ShiftOf(const QMouseEvent* event) {
+    const Qt::KeyboardModifiers keys = event->modifiers();
+    const Qt::MouseButtons buttons = event->buttons();
+    return TShiftState{keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::AltModifier),
+                       keys.testFlag(Qt::ControlModifier), buttons.testFlag(Qt::LeftButton),
+                       buttons.testFlag(Qt::RightButton), buttons.testFlag(Qt::MiddleButton)};
+}
+
+} // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true); // pointer moves are reported without a button held
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TCanvas& TImage::Canvas() {
+    if (picture_.isNull()) {
+        picture_ = QImage(width(), height(), QImage::Format_RGB32);
+        picture_.fill(ColorToRgb(clWhite));
+    }
+    update();
+    return canvas_;
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (picture_.isNull()) {
+        painter.fillRect(rect(), palette().window());
+        return;
+    }
+    painter.drawImage(0, 0, picture_);
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) { Press(event); }
+
+// The second press of a double click is a press of its own.
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
+
+void TImage::Press(QMouseEvent* event) {
+    TMouseButton button = TMouseButton::mbLeft;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        break;
+    case Qt::RightButton:
+        button = TMouseButton::mbRight;
+        break;
+    case Qt::MiddleButton:
+        button = TMouseButton::mbMiddle;
+        break;
+    default:
+        return;
+    }
+    if (OnMouseDown) {
+        const QPoint at = PixelOf(event);
+        DispatchEvent([&] { OnMouseDown(button, ShiftOf(event), at.x(), at.y()); });
+    }
+}
+
+void TImage::mouseMoveEvent(QMouseEvent* event) {
+    if (OnMouseMove) {
+        const QPoint at = PixelOf(event);
+        DispatchEvent([&] { OnMouseMove(ShiftOf(event), at.x(), at.y()); });
+    }
+}

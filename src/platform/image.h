@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "platform/graphics.h"
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Modifier keys and buttons held during a mouse event.
+struct TShiftState {
+    bool Shift = false;
+    bool Alt = false;
+    bool Ctrl = false;
+    bool Left = false;
+    bool Right = false;
+    bool Middle = false;
+};
+
+using TMouseEvent = std::function<void(TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TShiftState shift, int x, int y)>;
+
+// A control that shows a picture of its own size; the picture comes into being
+// on first use of its canvas.
+class TImage : public QWidget {
+public:
+    explicit TImage(QWidget* parent);
+
+    // Drawing through the canvas marks the control for repainting.
+    TCanvas& Canvas();
+    const QImage& Picture() const { return picture_; }
+
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void Press(QMouseEvent* event);
+
+    QImage picture_;
+    TCanvas canvas_{picture_};
+};

@@ -1,0 +1,48 @@
+#include "platform/menus.h"
+
+#include "platform/events.h"
+
+TMenuItem::TMenuItem(QObject* owner, QAction* action, QMenu* submenu, const TMenuItem* parentItem)
+    : QObject(owner), parentItem_(parentItem), action_(action), submenu_(submenu) {
+    if (submenu_ == nullptr) {
+        connect(action_, &QAction::triggered, this, [this] {
+            if (OnClick && Available()) {
+                DispatchEvent([this] { OnClick(this); });
+            }
+        });
+    }
+}
+
+TMenuItem* TMenuItem::Add(const QString& caption) {
+    QAction* action = caption == QStringLiteral("-") ? submenu_->addSeparator() : submenu_->addAction(caption);
+    return new TMenuItem(this, action, nullptr, this); // owned by this item
+}
+
+QString TMenuItem::Caption() const { return action_->isSeparator() ? QStringLiteral("-") : action_->text(); }
+
+void TMenuItem::SetEnabled(bool enabled) {
+    action_->setEnabled(enabled);
+    if (submenu_ != nullptr) {
+        submenu_->setEnabled(enabled);
+    }
+}
+
+bool TMenuItem::Available() const {
+    return action_->isEnabled() && (parentItem_ == nullptr || parentItem_->Available());
+}
+
+void TMenuItem::Click() {
+    if (submenu_ == nullptr && Available()) {
+        action_->trigger();
+    }
+}
+
+TMenuItem* TMainMenu::AddSubmenu(const QString& caption) {
+    QMenu* submenu = bar_->addMenu(caption);
+    return new TMenuItem(bar_, submenu->menuAction(), submenu, nullptr); // owned by the menu bar
+}
+
+TMenuItem* TMainMenu::AddCommand(const QString& caption) {
+    QAction* action = bar_->addAction(caption);
+    return new TMenuItem(bar_, action, nullptr, nullptr);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/board_state.h"
+#include "platform/in_out_error.h"
+
+// A board file is the 73772-byte little-endian image of one TBoardState.
+
+// Writes `state` to `path`. The file is replaced atomically: on any failure the
+// previous file stays as it was and EInOutError is raised.
+void SaveBoardFile(const std::filesystem::path& path, const TBoardState& state);
+
+// Reads `path` into `buffer`. Returns false (buffer untouched) unless the file is
+// exactly one record long and readable; raises EInOutError if it cannot be opened.
+bool LoadBoardFile(const std::filesystem::path& path, TBoardState& buffer);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/board_state.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/panel.h"
+
+// The picture of a board and its two status texts. All drawing goes into
+// workBmp, which always shows the board painted last, so repaints after a step
+// or an edit fill only the cells that changed; the finished picture is then
+// copied onto the screen control in one go.
+class TBoardView {
+public:
+    // Creates both bitmaps at 481 x 481 and draws the blank board into gridBmp.
+    TBoardView(TImage& screen, TPanel& creN, TPanel& sedaiP);
+    TBoardView(const TBoardView&) = delete;
+    TBoardView& operator=(const TBoardView&) = delete;
+
+    // The blank grid on screen; the texts from the stored counters.
+    void PaintBlankBoard(const TBoardState& board);
+    // Fills the cells that differ from prevCells and recounts population.
+    void PaintChangedCells(TBoardState& board);
+    // Rebuilds the whole picture from the blank board and recounts population.
+    void PaintWholeBoard(TBoardState& board);
+    // One cell and the population text, nothing recounted.
+    void PaintCell(const TBoardState& board, std::int32_t x, std::int32_t y);
+    // PaintChangedCells for a running worker: gives up before any further cell
+    // once `stop` is set, leaving the screen and the texts as they were, and
+    // otherwise redraws both texts at once.
+    void PaintGeneration(TBoardState& board, const std::atomic<bool>& stop);
+
+    TBitmap gridBmp;
+    TBitmap workBmp;
+
+private:
+    // Returns false if `stop` was set before the visit completed.
+    bool RepaintChangedCells(TBoardState& board, const std::atomic<bool>* stop);
+    void FillCell(std::int32_t x, std::int32_t y, bool alive);
+    void CopyToScreen();
+    void ShowTexts(const TBoardState& board);
+
+    TImage& screen_;
+    TPanel& creN_;
+    TPanel& sedaiP_;
+};
