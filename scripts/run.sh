@@ -7,6 +7,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}"
 configure_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$ROOT/build" --target zoltemia -j "$(nproc)"
 
+ensure_runtime_dir
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset); starting on a virtual X server instead." >&2
   ensure_packages xvfb xauth

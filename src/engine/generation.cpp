@@ -35,5 +35,6 @@ void StepGeneration(TBoardState& board, const TRuleTable& rules) {
             }
         }
     }
-    ++board.generation;
+    // A loaded file may bring any counter; wrap instead of overflowing.
+    board.generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(board.generation) + 1U);
 }

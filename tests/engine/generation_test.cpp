@@ -260,3 +260,11 @@ TEST(StepGeneration, MatchesReferenceOnRandomBoards) {
 }
 
 } // namespace
+
+// A loaded file can bring any counter; the step must not overflow on it.
+TEST(StepGenerationCounter, WrapsAtTheLargestValue) {
+    auto board = EmptyBoard();
+    board->generation = INT32_MAX;
+    StepGeneration(*board, kDefaultRules);
+    EXPECT_EQ(board->generation, INT32_MIN);
+}
