@@ -16,6 +16,9 @@ void TRadioGroup::SetColumns(int columns) {
 
 void TRadioGroup::AddItem(const QString& text) {
     auto* button = new QRadioButton(text, this); // owned by the group box
+    // The style sheet keeps the group's font from reaching its items, so the
+    // items take it explicitly.
+    button->setFont(font());
     group_.addButton(button, static_cast<int>(buttons_.size()));
     buttons_.push_back(button);
     Arrange();

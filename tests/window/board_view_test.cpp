@@ -1,0 +1,322 @@
+// The board picture and the two status texts: the blank board, the repaint of
+// changed cells, the full repaint, the single cell and the worker's repaint.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "engine/board_state.h"
+#include "platform/graphics.h"
+#include "platform/image.h"
+#include "platform/panel.h"
+#include "qstring_print.h"
+#include "view/board_view.h"
+
+namespace {
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kAqua = qRgb(0, 255, 255);
+const QRgb kRed = qRgb(255, 0, 0); // marks cells that must not be painted
+
+bool IsGridPixel(int px, int py) { return px % 5 == 0 || py % 5 == 0; }
+
+std::int32_t& Cell(TCellGrid& grid, int x, int y) { return grid[static_cast<std::size_t>(x * 96 + y)]; }
+
+std::string Describe(QRgb rgb) {
+    return "(" + std::to_string(qRed(rgb)) + "," + std::to_string(qGreen(rgb)) + "," + std::to_string(qBlue(rgb)) + ")";
+}
+
+// Compares every pixel of a 481 x 481 picture with `expected`; reports the
+// first pixel that differs and how many do.
+::testing::AssertionResult PictureIs(const QImage& picture, const std::function<QRgb(int, int)>& expected) {
+    if (picture.width() != 481 || picture.height() != 481) {
+        return ::testing::AssertionFailure()
+               << "picture is " << picture.width() << " x " << picture.height() << ", not 481 x 481";
+    }
+    int wrong = 0;
+    std::string first;
+    for (int py = 0; py < 481; ++py) {
+        for (int px = 0; px < 481; ++px) {
+            const QRgb want = expected(px, py);
+            const QRgb got = picture.pixel(px, py) | 0xFF000000U;
+            if (got != want) {
+                if (wrong++ == 0) {
+                    first = "pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") is " + Describe(got) +
+                            ", expected " + Describe(want);
+                }
+            }
+        }
+    }
+    if (wrong == 0) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << wrong << " pixels differ; first " << first;
+}
+
+QRgb BlankPixel(int px, int py) { return IsGridPixel(px, py) ? kWhite : kBlue; }
+
+// The colour each pixel must have for a board painted in full: grid white, a
+// cell aqua exactly where it holds 1.
+std::function<QRgb(int, int)> PaintedBoard(const TBoardState& board) {
+    return [&board](int px, int py) -> QRgb {
+        if (IsGridPixel(px, py)) {
+            return kWhite;
+        }
+        return board.cells[static_cast<std::size_t>((px / 5) * 96 + py / 5)] == 1 ? kAqua : kBlue;
+    };
+}
+
+class BoardView : public ::testing::Test {
+protected:
+    BoardView() {
+        screen->setGeometry(8, 2, 481, 481);
+        view = std::make_unique<TBoardView>(*screen, *creN, *sedaiP);
+    }
+
+    // Paints every cell of workBmp red, leaving the white grid, so that a cell
+    // that a repaint leaves alone keeps showing red.
+    void MarkAllCells() {
+        TCanvas& canvas = view->workBmp.Canvas();
+        canvas.BrushColor = RgbToColor(kRed);
+        for (int x = 0; x < 96; ++x) {
+            for (int y = 0; y < 96; ++y) {
+                canvas.FillRect(TRect{5 * x + 1, 5 * y + 1, 5 * x + 5, 5 * y + 5});
+            }
+        }
+    }
+
+    QWidget parent;
+    TImage* screen = new TImage(&parent);
+    TPanel* creN = new TPanel(&parent, TAlignment::taLeftJustify);
+    TPanel* sedaiP = new TPanel(&parent, TAlignment::taLeftJustify);
+    std::unique_ptr<TBoardView> view;
+    TBoardState board{};
+};
+
+TEST_F(BoardView, BlankBoardHasWhiteGridAndBlueCells) {
+    struct Case {
+        int px, py;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {0, 0, kWhite},   {480, 0, kWhite},   {0, 480, kWhite}, {480, 480, kWhite}, {5, 3, kWhite},
+        {3, 480, kWhite}, {1, 1, kBlue},      {4, 4, kBlue},    {479, 479, kBlue},  {476, 1, kBlue},
+        {480, 7, kWhite}, {475, 476, kWhite}, {6, 9, kBlue},
+    };
+    const QImage& grid = view->gridBmp.Image();
+    for (const Case& c : cases) {
+        EXPECT_EQ(grid.pixel(c.px, c.py) | 0xFF000000U, c.colour) << "pixel (" << c.px << ", " << c.py << ")";
+    }
+    // White exactly where the column or the row is a multiple of 5.
+    EXPECT_TRUE(PictureIs(grid, BlankPixel));
+}
+
+TEST_F(BoardView, PaintBlankBoardShowsTheGridAndTheStoredCounters) {
+    // The stored counters are shown as they are, even where they do not match
+    // the cells: nothing is recounted and no cell is drawn.
+    board.population = 7;
+    board.generation = -12;
+    Cell(board.cells, 4, 4) = 1;
+    MarkAllCells();
+    view->PaintBlankBoard(board);
+
+    EXPECT_TRUE(PictureIs(screen->Picture(), BlankPixel));
+    EXPECT_TRUE(PictureIs(view->workBmp.Image(), BlankPixel));
+    EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 7"));
+    EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 -12"));
+    EXPECT_EQ(board.population, 7);
+
+    board = TBoardState{};
+    view->PaintBlankBoard(board);
+    EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 0"));
+    EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 0"));
+}
+
+// A board whose cells went every way between the previous and the current
+// generation, including values that only a loaded file brings in.
+struct ChangeCase {
+    int x, y;
+    std::int32_t previous, current;
+    std::optional<QRgb> painted; // empty: not painted, keeps the marker
+};
+
+const ChangeCase kChanges[] = {
+    {0, 0, 0, 1, kAqua},          // born, top-left corner
+    {95, 95, 0, 1, kAqua},        // born, bottom-right corner
+    {95, 0, 1, 0, kBlue},         // died, top-right corner
+    {0, 95, 1, 0, kBlue},         // died, bottom-left corner
+    {10, 20, 1, 1, std::nullopt}, // stays alive, still counted
+    {11, 20, 0, 0, std::nullopt}, // stays dead
+    {12, 20, 2, 2, std::nullopt}, // unchanged odd value, not counted
+    {13, 20, 0, 2, kBlue},        // changed to an odd value: shown dead
+    {14, 20, 2, 1, kAqua},        // changed from an odd value to alive
+    {50, 49, 1, 1, std::nullopt}, // another unchanged live cell
+};
+
+void SetUpChanges(TBoardState& board) {
+    for (const ChangeCase& c : kChanges) {
+        Cell(board.prevCells, c.x, c.y) = c.previous;
+        Cell(board.cells, c.x, c.y) = c.current;
+    }
+}
+
+std::function<QRgb(int, int)> ChangedPicture() {
+    return [](int px, int py) -> QRgb {
+        if (IsGridPixel(px, py)) {
+            return kWhite;
+        }
+        for (const ChangeCase& c : kChanges) {
+            if (c.x == px / 5 && c.y == py / 5 && c.painted) {
+                return *c.painted;
+            }
+        }
+        return kRed;
+    };
+}
+
+TEST_F(BoardView, PaintChangedCellsPaintsOnlyChangedCellsAndRecounts) {
+    SetUpChanges(board);
+    board.population = 1000; // stale; must be recounted
+    board.generation = 5;
+    view->PaintBlankBoard(board);
+    MarkAllCells();
+
+    view->PaintChangedCells(board);
+
+    EXPECT_TRUE(PictureIs(view->workBmp.Image(), ChangedPicture()));
+    EXPECT_TRUE(PictureIs(screen->Picture(), ChangedPicture()));
+    // Live now: (0,0), (95,95), (10,20), (14,20), (50,49).
+    EXPECT_EQ(board.population, 5);
+    EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 5"));
+    EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 5"));
+}
+
+TEST_F(BoardView, PaintChangedCellsAfterAStillStepPaintsNothing) {
+    for (int i = 0; i < 96; ++i) {
+        Cell(board.cells, i, i) = 1;
+        Cell(board.cells, 95 - i, i) = 1; // the diagonals cross nowhere (96 is even)
+    }
+    board.prevCells = board.cells;
+    board.generation = 2147483647;
+    view->PaintBlankBoard(board);
+    MarkAllCells();
+
+    view->PaintChangedCells(board);
+
+    auto allMarked = [](int px, int py) { return IsGridPixel(px, py) ? kWhite : kRed; };
+    EXPECT_TRUE(PictureIs(view->workBmp.Image(), allMarked));
+    EXPECT_TRUE(PictureIs(screen->Picture(), allMarked));
+    EXPECT_EQ(board.population, 192);
+    EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 192"));
+    EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 2147483647"));
+}
+
+TEST_F(BoardView, PaintWholeBoardWithEveryCellAlive) {
+    board.cells.fill(1);
+    board.prevCells.fill(1); // the full repaint ignores the previous cells
+    board.generation = 3;
+    view->PaintBlankBoard(TBoardState{});
+    MarkAllCells();
+
+    view->PaintWholeBoard(board);
+
+    auto allAlive = [](int px, int py) { return IsGridPixel(px, py) ? kWhite : kAqua; };
+    EXPECT_TRUE(PictureIs(screen->Picture(), allAlive));
+    EXPECT_TRUE(PictureIs(view->workBmp.Image(), allAlive));
+    EXPECT_EQ(board.population, 9216);
+    EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 9216"));
+    EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 3"));
+}
+
+TEST_F(BoardView, PaintWholeBoardShowsOnlyTheValueOneAlive) {
+    // Values cycle through 1, 2, 0, -1 and 3 down the board; only 1 is alive,
+    // and a cell that was alive on the previous picture is repainted dead.
+    const std::int32_t values[] = {1, 2, 0, -1, 3};
+    int alive = 0;
+    for (int x = 0; x < 96; ++x) {
+        for (int y = 0; y < 96; ++y) {
+            const std::int32_t value = values[(x * 96 + y) % 5];
+            Cell(board.cells, x, y) = value;
+            alive += value == 1 ? 1 : 0;
+        }
+    }
+    TBoardState before{};
+    before.cells.fill(1);
+    view->PaintWholeBoard(before);
+
+    view->PaintWholeBoard(board);
+
+    EXPECT_TRUE(PictureIs(screen->Picture(), PaintedBoard(board)));
+    EXPECT_EQ(board.population, alive);
+    EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 ") + QString::number(alive));
+    EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 0"));
+}
+
+TEST_F(BoardView, PaintCellRepaintsOneCellAndTheStoredPopulation) {
+    struct Case {
+        int x, y;
+        std::int32_t value;
+    };
+    const Case cases[] = {{0, 0, 0}, {95, 95, 0}, {95, 0, 1}, {0, 95, 2}, {40, 17, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cell (" << c.x << ", " << c.y << ") := " << c.value);
+        board = TBoardState{};
+        board.cells.fill(1);
+        board.generation = 9;
+        view->PaintWholeBoard(board); // all aqua, population 9216
+        sedaiP->SetCaption(QStringLiteral("unchanged"));
+
+        Cell(board.cells, c.x, c.y) = c.value;
+        board.population = 42; // the edit's own count; PaintCell shows it as it is
+        view->PaintCell(board, c.x, c.y);
+
+        EXPECT_TRUE(PictureIs(screen->Picture(), PaintedBoard(board)));
+        EXPECT_TRUE(PictureIs(view->workBmp.Image(), PaintedBoard(board)));
+        EXPECT_EQ(board.population, 42);
+        EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 42"));
+        EXPECT_EQ(sedaiP->Caption(), QStringLiteral("unchanged"));
+    }
+}
+
+TEST_F(BoardView, PaintGenerationPaintsChangedCellsWhileNotStopped) {
+    SetUpChanges(board);
+    board.generation = 77;
+    view->PaintBlankBoard(board);
+    MarkAllCells();
+    const std::atomic<bool> stop{false};
+
+    view->PaintGeneration(board, stop);
+
+    EXPECT_TRUE(PictureIs(screen->Picture(), ChangedPicture()));
+    EXPECT_EQ(board.population, 5);
+    EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 5"));
+    EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 77"));
+}
+
+TEST_F(BoardView, PaintGenerationAfterTheStopRequestPaintsNothing) {
+    SetUpChanges(board);
+    board.population = 31;
+    board.generation = 8;
+    view->PaintBlankBoard(TBoardState{});
+    const QImage screenBefore = screen->Picture().copy();
+    MarkAllCells();
+    const QImage workBefore = view->workBmp.Image().copy();
+    const std::atomic<bool> stop{true};
+
+    view->PaintGeneration(board, stop);
+
+    EXPECT_EQ(screen->Picture(), screenBefore);
+    EXPECT_EQ(view->workBmp.Image(), workBefore);
+    EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 0"));
+    EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 0"));
+    EXPECT_EQ(board.population, 0); // nothing counted before the first cell
+}
+
+} // namespace
