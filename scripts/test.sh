@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: an optimised build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings fail the build.
+# AddressSanitizer and UndefinedBehaviorSanitizer. A third build runs the
+# auto-run stress test under ThreadSanitizer. Warnings fail the build.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -23,3 +24,12 @@ run_suite() {
 
 run_suite build -DCMAKE_BUILD_TYPE=Release
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DZOLTEMIA_SANITIZE=address,undefined -DZOLTEMIA_BENCH=OFF
+
+# Only the stress test runs under ThreadSanitizer; Qt itself is not instrumented,
+# so the suppressions cover what TSan cannot see inside it.
+echo "== build-tsan build (stress test)"
+configure_build "$ROOT/build-tsan" -DZOLTEMIA_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DZOLTEMIA_SANITIZE=thread \
+  -DZOLTEMIA_BENCH=OFF
+cmake --build "$ROOT/build-tsan" -j "$jobs" --target run_stress_test
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp" \
+  ctest --test-dir "$ROOT/build-tsan" --output-on-failure -L stress --timeout 600

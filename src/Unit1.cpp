@@ -278,9 +278,12 @@ void TForm1::CtrButtonClick() {
     ctrBusy = false;
 }
 
+// Drops come back together with the controls, on the main thread, so that no
+// drop can arrive while the window still counts the board as lent.
 void TForm1::HandBackComplete() {
     boardLent = false;
     SetRunControlsEnabled(true);
+    DragAcceptFiles(true);
 }
 
 void TForm1::ClearButtonClick() {

@@ -65,11 +65,10 @@ public:
     void MloadButtonClick();
     void MenuClick(TMenuItem* sender);
 
-    // What the worker reaches: the live board, the view, the drop switch and the
-    // news of a finished hand-back.
+    // What the worker reaches: the live board, the view and the news of a
+    // finished hand-back.
     TBoardState& Board() override { return board; }
     TBoardView& View() override { return *view; }
-    void DragAcceptFiles(bool accept) override { TForm::DragAcceptFiles(accept); }
     void HandBackComplete() override;
 
     const std::array<TRadioGroup*, kRuleCount>& RuleGroups() const { return ruleGroups; }

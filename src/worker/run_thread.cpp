@@ -35,7 +35,6 @@ void TRunThread::Execute() {
 void TRunThread::HandBack() {
     window_.Board() = board;
     running.store(false); // after the copy: a window that sees false sees the whole board
-    window_.DragAcceptFiles(true);
     Queue(handBackComplete_);
 }
 

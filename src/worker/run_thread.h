@@ -15,9 +15,8 @@ public:
     // result is copied over it at the hand-back.
     virtual TBoardState& Board() = 0;
     virtual TBoardView& View() = 0;
-    // Safe from any thread.
-    virtual void DragAcceptFiles(bool accept) = 0;
-    // Runs on the main thread once a hand-back is complete.
+    // Runs on the main thread once a hand-back is complete: from then on the
+    // window may change the board and accept dropped files again.
     virtual void HandBackComplete() = 0;
 
 protected:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include <QImage>
@@ -30,7 +31,9 @@ bool IsGridPixel(int px, int py) { return px % 5 == 0 || py % 5 == 0; }
 std::int32_t& Cell(TCellGrid& grid, int x, int y) { return grid[static_cast<std::size_t>(x * 96 + y)]; }
 
 std::string Describe(QRgb rgb) {
-    return "(" + std::to_string(qRed(rgb)) + "," + std::to_string(qGreen(rgb)) + "," + std::to_string(qBlue(rgb)) + ")";
+    std::ostringstream text;
+    text << '(' << qRed(rgb) << ',' << qGreen(rgb) << ',' << qBlue(rgb) << ')';
+    return text.str();
 }
 
 // Compares every pixel of a 481 x 481 picture with `expected`; reports the

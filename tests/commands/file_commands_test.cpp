@@ -1,0 +1,271 @@
+// Saving and loading through the file dialogs, and files dropped on the window.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include <QFileDialog>
+#include <QTest>
+
+#include "command_fixture.h"
+#include "modal.h"
+#include "storage/board_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kFileNotFound = QStringLiteral("ﾌｧｲﾙが見つかりません");
+
+using FileCommandTest = BoardWithHistory;
+using DropTest = BoardWithHistory;
+
+// A stored board unlike anything the tests draw, with its population counted
+// as a load recounts it.
+std::unique_ptr<TBoardState> StoredBoard(std::int32_t seed) {
+    auto board = EmptyBoard();
+    for (std::int32_t x = 0; x < kBoardSide; ++x) {
+        for (std::int32_t y = 0; y < kBoardSide; ++y) {
+            board->cells[CellIndex(x, y)] = (x * 7 + y * 13 + seed) % 5 == 0 ? cellAlive : cellDead;
+            board->prevCells[CellIndex(x, y)] = (x + y + seed) % 3 == 0 ? cellAlive : cellDead;
+        }
+    }
+    board->generation = 1000 + seed;
+    board->population = LiveCells(board->cells);
+    board->rules = {ruleBirth, ruleKeep, ruleDeath, ruleKeep, ruleBirth, ruleDeath, ruleKeep, ruleBirth, ruleDeath};
+    board->rules[static_cast<std::size_t>(seed % kRuleCount)] = ruleKeep;
+    return board;
+}
+
+TEST_F(FileCommandTest, SavedStateComesBackWholeOnLoad) {
+    TempFolder folder;
+    Select(7, ruleKeep); // a save takes the selection shown
+    AnswerInTurn({ChooseFileAction(QPath(folder / "game"))});
+    form->MenuSave->Click();
+    ASSERT_TRUE(TakeModalSeen());
+
+    const fs::path file = folder / "game.lfd";
+    ASSERT_TRUE(fs::exists(file)) << "the default extension is added";
+    EXPECT_EQ(fs::file_size(file), kBoardStateBytes);
+    EXPECT_EQ(Board().rules, RulesOf(Selected()));
+    const auto saved = CopyOf(Board());
+    auto onDisk = EmptyBoard();
+    ASSERT_TRUE(LoadBoardFile(file, *onDisk));
+    EXPECT_TRUE(SameBoard(*onDisk, *saved)) << "the file holds the board as it was";
+
+    // Change everything the file holds, the selection included.
+    form->NextButton->click();
+    DrawCells({{80, 80}, {81, 80}});
+    Select(2, ruleBirth);
+    Select(7, ruleDeath);
+    ASSERT_FALSE(SameBoard(Board(), *saved));
+
+    AnswerInTurn({ChooseFileAction(QPath(file))});
+    form->MenuLoad->Click();
+    ASSERT_TRUE(TakeModalSeen());
+    EXPECT_TRUE(SameBoard(Board(), *saved));
+    EXPECT_EQ(Selected(), (Selection{ruleBirth, ruleDeath, ruleKeep, ruleBirth, ruleDeath, ruleDeath, ruleDeath,
+                                     ruleKeep, ruleDeath}));
+    EXPECT_TRUE(ShowsBoard(*saved));
+    EXPECT_EQ(GenerationText(), QStringLiteral("世代 %1").arg(saved->generation));
+    EXPECT_EQ(PopulationText(), QStringLiteral("生物数 %1").arg(saved->population));
+}
+
+TEST_F(FileCommandTest, CancelledDialogsDoNothing) {
+    TempFolder folder;
+    const fs::path file = folder / "stored.lfd";
+    WriteBoardFile(file, *StoredBoard(1));
+    const auto before = CopyOf(Board());
+    const Selection selection = Selected();
+    for (TMenuItem* item : {form->MenuSave, form->MenuLoad}) {
+        SCOPED_TRACE(item->Caption().toStdString());
+        AnswerInTurn({[](QWidget* dialog) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(fileDialog, nullptr);
+            fileDialog->reject();
+        }});
+        item->Click();
+        ASSERT_TRUE(TakeModalSeen());
+        EXPECT_TRUE(SameBoard(Board(), *before)) << "not even the rule table is taken";
+        EXPECT_EQ(Selected(), selection);
+        EXPECT_TRUE(ShowsBoard(*before));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+}
+
+struct RejectCase {
+    std::size_t size;
+    bool dropped;
+};
+
+TEST_F(FileCommandTest, FilesOfAnyOtherLengthAreRejectedAndChangeNothing) {
+    TempFolder folder;
+    const RejectCase cases[] = {{0, false}, {73771, false}, {73773, false}, {2 * kBoardStateBytes, false},
+                                {0, true},  {73771, true},  {73773, true}};
+    for (const RejectCase& rejected : cases) {
+        SCOPED_TRACE(std::to_string(rejected.size) + (rejected.dropped ? " bytes dropped" : " bytes loaded"));
+        const fs::path file = folder / ("file" + std::to_string(rejected.size) + ".lfd");
+        WriteBytes(file, rejected.size, '\1');
+        const auto before = CopyOf(Board());
+        const Selection selection = Selected();
+        const QString population = PopulationText();
+        const QString generation = GenerationText();
+
+        SeenBox seen;
+        if (rejected.dropped) {
+            AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
+            DropUrls(form.get(), {QUrl::fromLocalFile(QPath(file))});
+        } else {
+            AnswerInTurn({ChooseFileAction(QPath(file)), RecordAndClick(seen, QStringLiteral("OK"))});
+            form->MenuLoad->Click();
+        }
+        EXPECT_EQ(seen.title, kAppTitle);
+        EXPECT_EQ(seen.text, kNotABoardFile);
+        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+        EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+
+        EXPECT_TRUE(SameBoard(Board(), *before));
+        EXPECT_EQ(Selected(), selection) << "a selection not yet taken stays";
+        EXPECT_TRUE(ShowsBoard(*before));
+        EXPECT_EQ(PopulationText(), population);
+        EXPECT_EQ(GenerationText(), generation);
+    }
+}
+
+TEST_F(DropTest, MissingFileShowsTheErrorBoxAndChangesNothing) {
+    TempFolder folder;
+    const auto before = CopyOf(Board());
+    const Selection selection = Selected();
+    SeenBox seen;
+    AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
+    DropUrls(form.get(), {QUrl::fromLocalFile(QPath(folder / "gone.lfd"))});
+    ASSERT_TRUE(TakeModalSeen());
+    EXPECT_EQ(seen.title, kAppTitle);
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.text, kFileNotFound);
+    EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_TRUE(SameBoard(Board(), *before));
+    EXPECT_EQ(Selected(), selection);
+    EXPECT_TRUE(ShowsBoard(*before));
+}
+
+TEST_F(DropTest, SeveralFilesLoadOnlyTheFirst) {
+    TempFolder folder;
+    const auto first = StoredBoard(3);
+    const auto second = StoredBoard(4);
+    WriteBoardFile(folder / "first.lfd", *first);
+    WriteBoardFile(folder / "second.lfd", *second);
+
+    const DropOutcome outcome = DropUrls(
+        form.get(), {QUrl::fromLocalFile(QPath(folder / "first.lfd")), QUrl::fromLocalFile(QPath(folder / "second.lfd"))});
+    EXPECT_TRUE(outcome.enterAccepted);
+    EXPECT_TRUE(outcome.dropAccepted);
+    EXPECT_TRUE(SameBoard(Board(), *first));
+    EXPECT_EQ(RulesOf(Selected()), first->rules);
+    EXPECT_TRUE(ShowsBoard(*first));
+    EXPECT_EQ(GenerationText(), QStringLiteral("世代 1003"));
+}
+
+TEST_F(DropTest, DropWithoutALocalFileIsIgnored) {
+    const auto before = CopyOf(Board());
+    DropOutcome outcome;
+    EXPECT_TRUE(OpensNoDialog([&] {
+        outcome = DropUrls(form.get(), {QUrl(QStringLiteral("https://example.org/board.lfd")),
+                                        QUrl(QStringLiteral("ftp://example.org/other.lfd"))});
+    }));
+    EXPECT_FALSE(outcome.enterAccepted);
+    EXPECT_FALSE(outcome.dropAccepted);
+    EXPECT_TRUE(SameBoard(Board(), *before));
+}
+
+TEST_F(DropTest, NameLongerThan254CharactersIsTakenWhole) {
+    TempFolder folder;
+    const fs::path deep = folder / std::string(100, 'a') / std::string(100, 'b');
+    fs::create_directories(deep);
+    const fs::path file = deep / (std::string(120, 'c') + ".lfd");
+    ASSERT_GT(file.string().size(), 254U);
+    const auto stored = StoredBoard(5);
+    WriteBoardFile(file, *stored);
+    EXPECT_TRUE(OpensNoDialog([&] { DropUrls(form.get(), {QUrl::fromLocalFile(QPath(file))}); }));
+    EXPECT_TRUE(SameBoard(Board(), *stored));
+}
+
+TEST_F(DropTest, DropDuringARunIsRefusedUntilTheHandBack) {
+    TempFolder folder;
+    const fs::path file = folder / "stored.lfd";
+    const auto stored = StoredBoard(6);
+    WriteBoardFile(file, *stored);
+    const QList<QUrl> urls = {QUrl::fromLocalFile(QPath(file))};
+    const auto start = CopyOf(Board());
+    const TRuleTable rules = RulesOf(Selected());
+
+    form->CtrButton->click();
+    ASSERT_TRUE(WaitForShownGeneration(start->generation + 2));
+    const DropOutcome during = DropUrls(form.get(), urls);
+    EXPECT_FALSE(during.enterAccepted);
+    EXPECT_FALSE(during.dropAccepted);
+    form->CtrButton->click();
+    DropUrls(form.get(), urls); // stopping: the board is not back yet
+    ASSERT_TRUE(WaitForHandBack());
+    const auto expected = Advanced(*start, rules, Board().generation - start->generation);
+    EXPECT_TRUE(SameBoard(Board(), *expected)) << "a drop reached the board during the run";
+    EXPECT_TRUE(ShowsBoard(*expected));
+
+    const DropOutcome after = DropUrls(form.get(), urls);
+    EXPECT_TRUE(after.enterAccepted);
+    EXPECT_TRUE(SameBoard(Board(), *stored));
+}
+
+// Root writes anywhere, so the refused save runs in a child process as the
+// unprivileged user 65534 (as any other user it runs as that user).
+TEST(SaveRefused, SavingIntoAFolderWithoutWriteAccessShowsTheErrorAndChangesNothing) {
+    TempFolder folder;
+    const fs::path locked = folder / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms(0555));
+    // The build folder need not be reachable by that user: run a copy.
+    const fs::path probe = folder / "save_refused_probe";
+    fs::copy_file(SAVE_REFUSED_PROBE, probe);
+    fs::permissions(probe, fs::perms(0755));
+
+    std::string prefix;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(std::system("command -v setpriv >/dev/null 2>&1"), 0)
+            << "setpriv is needed to see a refused access as root";
+        prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    // The caller's runtime folder belongs to the caller; the child finds its own.
+    const std::string command = "env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen " + prefix + "'" +
+                                probe.string() + "' '" + (locked / "game").string() + "'";
+    std::map<std::string, std::string> report;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[1024];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text(line);
+        while (!text.empty() && text.back() == '\n') {
+            text.pop_back();
+        }
+        const auto equals = text.find('=');
+        if (equals != std::string::npos) {
+            report[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+    }
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(status, 0) << "the probe failed";
+
+    EXPECT_EQ(report["uid"], ::geteuid() == 0 ? "65534" : std::to_string(::geteuid()));
+    EXPECT_EQ(report["file-dialog"], "1");
+    EXPECT_EQ(report["title"], "ゾルテミア");
+    EXPECT_EQ(report["icon"], "critical");
+    EXPECT_EQ(report["text"], "ﾌｧｲﾙへのｱｸｾｽが拒否されました");
+    EXPECT_EQ(report["buttons"], "OK");
+    EXPECT_EQ(report["board"], "unchanged");
+    EXPECT_EQ(report["picture"], "unchanged");
+    EXPECT_EQ(report["selectors"], "unchanged");
+    EXPECT_TRUE(fs::is_empty(locked)) << "a file was left behind";
+}
+
+} // namespace
