@@ -4,9 +4,9 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev)
 RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n)
-TEST_PACKAGES=(xvfb xauth util-linux)
+TEST_PACKAGES=(xvfb xauth util-linux mount)
 
 ensure_packages() {
   local missing=()
