@@ -178,8 +178,7 @@ void TForm1::FormDestroy() {
     // of its waits ends on the request, so waiting for it cannot hang, and it
     // touches nothing of the window after the request.
     runThread->Terminate();
-    runThread->TerminateAndWait();
-    runThread.reset();
+    runThread.reset(); // joins the thread
     for (TRadioGroup*& group : ruleGroups) {
         delete group; // a widget of the rule panel
         group = nullptr;
