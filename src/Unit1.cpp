@@ -7,7 +7,7 @@
 
 #include "engine/edits.h"
 #include "engine/generation.h"
-#include "engine/geometry.h"
+#include "view/geometry.h"
 #include "platform/application.h"
 #include "platform/fonts.h"
 #include "storage/board_file.h"

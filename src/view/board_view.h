@@ -4,17 +4,15 @@
 #include <cstdint>
 
 #include "engine/board_state.h"
-#include "platform/graphics.h"
 #include "platform/image.h"
 #include "platform/panel.h"
+#include "view/board_picture.h"
 
-// The picture of a board and its two status texts. All drawing goes into
-// workBmp, which always shows the board painted last, so repaints after a step
-// or an edit fill only the cells that changed; the finished picture is then
-// copied onto the screen control in one go.
+// The board picture in the window and its two status texts. All drawing goes
+// into workBmp; the finished picture is then copied onto the screen control in
+// one go.
 class TBoardView {
 public:
-    // Creates both bitmaps at 481 x 481 and draws the blank board into gridBmp.
     TBoardView(TImage& screen, TPanel& creN, TPanel& sedaiP);
     TBoardView(const TBoardView&) = delete;
     TBoardView& operator=(const TBoardView&) = delete;
@@ -32,13 +30,14 @@ public:
     // otherwise redraws both texts at once.
     void PaintGeneration(TBoardState& board, const std::atomic<bool>& stop);
 
-    TBitmap gridBmp;
-    TBitmap workBmp;
+private:
+    TBoardPicture picture_;
+
+public:
+    TBitmap& gridBmp = picture_.gridBmp;
+    TBitmap& workBmp = picture_.workBmp;
 
 private:
-    // Returns false if `stop` was set before the visit completed.
-    bool RepaintChangedCells(TBoardState& board, const std::atomic<bool>* stop);
-    void FillCell(std::int32_t x, std::int32_t y, bool alive);
     void CopyToScreen();
     void ShowTexts(const TBoardState& board);
 

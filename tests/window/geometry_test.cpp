@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/geometry.h"
+#include "view/geometry.h"
 
 namespace {
 
