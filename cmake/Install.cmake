@@ -1,0 +1,26 @@
+# `cmake --install`: the programs, their manual pages and, with the window, the
+# desktop entry, icons, board file type and AppStream metainfo.
+
+if(TARGET zoltemia)
+  install(TARGETS zoltemia RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${ZOLTEMIA_DATA_DIR}/zoltemia.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+if(TARGET zoltemia-cli)
+  install(TARGETS zoltemia-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${ZOLTEMIA_DATA_DIR}/zoltemia-cli.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+if(TARGET zoltemia)
+  install(FILES data/${ZOLTEMIA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${ZOLTEMIA_DATA_DIR}/${ZOLTEMIA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES data/${ZOLTEMIA_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+    RENAME ${ZOLTEMIA_APP_ID}.xml)
+  foreach(size IN LISTS ZOLTEMIA_ICON_SIZES)
+    install(FILES ${ZOLTEMIA_DATA_DIR}/icons/${size}x${size}/${ZOLTEMIA_APP_ID}.png
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endif()
+
+# Debian's names: a native package keeps its changelog as changelog.gz.
+install(FILES data/copyright ${ZOLTEMIA_DATA_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

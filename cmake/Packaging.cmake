@@ -1,0 +1,32 @@
+# The Debian package: `cpack -G DEB` or the `package` target. The version and
+# the maintainer come from data/changelog (cmake/DesktopData.cmake).
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zoltemia)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "ゾルテミア開発チーム")
+set(CPACK_PACKAGE_CONTACT "${ZOLTEMIA_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "life game editor whose birth and death rule you choose")
+# Debian shows the description as written: lines of at most 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION [[
+ゾルテミア (Zoltemia) is a desktop editor and player for a two-state,
+life-like cellular automaton on a bounded board of 96 x 96 cells. For each
+number of live neighbours, 0 to 8, the user chooses whether a cell is born,
+keeps its state or dies.
+
+Cells are drawn with the mouse; the board advances one generation at a time
+or runs on its own, and whole boards are saved and loaded as .lfd files.
+All texts of the window are Japanese.]])
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Not "games": Debian keeps those in /usr/games, and the program lives in bin.
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What dpkg-shlibdeps cannot see: the window's Japanese font and the toolkit's
+# Japanese texts (dialog buttons), both loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+include(CPack)
