@@ -4,9 +4,11 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev
+  help2man dpkg-dev file)
 RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n)
-TEST_PACKAGES=(xvfb xauth util-linux mount)
+TEST_PACKAGES=(xvfb xauth util-linux mount
+  lintian desktop-file-utils appstream shared-mime-info xdotool)
 
 ensure_packages() {
   local missing=()

@@ -33,3 +33,7 @@ configure_build "$ROOT/build-tsan" -DZOLTEMIA_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$ROOT/build-tsan" -j "$jobs" --target run_stress_test
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp" \
   ctest --test-dir "$ROOT/build-tsan" --output-on-failure -L stress --timeout 600
+
+# The Debian package, its lintian report and what it installs.
+echo "== Debian package check"
+bash "$ROOT/scripts/check-package.sh"

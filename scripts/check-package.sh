@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it: lintian finds no errors, it installs
+# with its dependencies, and what it installs validates and runs.
+#
+# As root, with no zoltemia package installed beforehand, the package is
+# really installed with apt-get (as a user would) and purged again at the end.
+# Otherwise apt-get only simulates the installation and the checks run on the
+# package's files unpacked into a scratch folder.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+readonly APP_ID=org.zoltemia.Zoltemia
+readonly ICON_SIZES=(16 32 48 128 256)
+
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+# Inside xvfb-run: starts the window, quits it through "ファイル(&F)" and
+# "終了(&X)" as a user would, and wants a clean exit with nothing on stderr.
+if [ "${1:-}" = --window ]; then
+  program="$2"
+  err="$(mktemp)"
+  "$program" >/dev/null 2>"$err" &
+  pid=$!
+  window="$(timeout 30 xdotool search --sync --onlyvisible --name '^ゾルテミア $' | head -n 1)" || true
+  [ -n "$window" ] || { kill "$pid" 2>/dev/null; cat "$err" >&2; fail "$program: no window within 30 seconds"; }
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 200 alt+f x
+  for _ in $(seq 150); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid"
+    fail "$program: still running 30 seconds after 終了(&X)"
+  fi
+  status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || { cat "$err" >&2; fail "$program: exit status $status"; }
+  [ ! -s "$err" ] || { cat "$err" >&2; fail "$program: wrote to stderr"; }
+  rm -f "$err"
+  exit 0
+fi
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_runtime_dir
+# The window is to start on the X server below, whatever the tests asked for.
+unset QT_QPA_PLATFORM
+
+echo "== Debian package"
+bash "$ROOT/scripts/package.sh"
+debs=("$ROOT"/zoltemia_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one zoltemia_*.deb, found: ${debs[*]}"
+deb="${debs[0]}"
+# Once the command-line tool is built, the package must carry it.
+with_cli=0
+[[ "$(ninja -C "$ROOT/build-package" -t targets all)" == *$'\n'zoltemia-cli:* ]] && with_cli=1
+
+scratch="$(mktemp -d)"
+installed=0
+cleanup() {
+  if [ "$installed" -eq 1 ]; then
+    apt-get -o DPkg::Lock::Timeout=600 purge -y -qq zoltemia >/dev/null || echo "check-package: could not purge zoltemia" >&2
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+echo "== lintian"
+status=0
+lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 || status=$?
+grep -v '^running with root privileges' "$scratch/lintian.log" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
+
+echo "== install"
+export DEBIAN_FRONTEND=noninteractive
+if [ "$(id -u)" -eq 0 ]; then
+  # One package check at a time on this machine.
+  exec 9>/tmp/zoltemia-package-check.lock
+  flock 9
+fi
+already="$(dpkg-query -W -f='${Status}' zoltemia 2>/dev/null || true)"
+if [ "$(id -u)" -eq 0 ] && [ "$already" != "install ok installed" ]; then
+  installed=1
+  apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >"$scratch/apt.log" 2>&1 ||
+    { cat "$scratch/apt.log" >&2; fail "apt-get install $deb failed"; }
+  root=""
+else
+  apt-get install --simulate "$deb" >"$scratch/apt.log" 2>&1 ||
+    { cat "$scratch/apt.log" >&2; fail "apt-get cannot install $deb"; }
+  dpkg-deb -x "$deb" "$scratch/root"
+  root="$scratch/root"
+fi
+echo "installed into ${root:-/}"
+
+echo "== installed files"
+desktop="$root/usr/share/applications/$APP_ID.desktop"
+metainfo="$root/usr/share/metainfo/$APP_ID.metainfo.xml"
+desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
+# The metainfo together with the desktop entry and icons it refers to.
+mkdir -p "$scratch/tree"
+dpkg-deb -x "$deb" "$scratch/tree"
+appstreamcli validate-tree --no-net "$scratch/tree" || fail "appstreamcli validate-tree"
+for size in "${ICON_SIZES[@]}"; do
+  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
+  [[ "$(file "$icon")" == *"PNG image data, $size x $size,"* ]] || fail "$icon: not a $size x $size PNG"
+done
+programs=(zoltemia)
+[ "$with_cli" -eq 0 ] || programs+=(zoltemia-cli)
+for program in "${programs[@]}"; do
+  [ -x "$root/usr/bin/$program" ] || fail "$program is not installed"
+  [[ "$(zcat "$root/usr/share/man/man1/$program.1.gz")" == *".TH "* ]] || fail "$program.1 is missing"
+done
+
+# The board file type, as the desktop sees it: in the shared MIME database
+# (rebuilt by the trigger of shared-mime-info on a real install, here by hand
+# otherwise; a package it cannot parse leaves no glob), and on a real install
+# associated with the desktop entry by the trigger of desktop-file-utils.
+if [ -n "$root" ]; then
+  mkdir -p "$scratch/mime/packages"
+  cp /usr/share/mime/packages/freedesktop.org.xml "$root/usr/share/mime/packages/$APP_ID.xml" "$scratch/mime/packages/"
+  XDG_DATA_DIRS="$scratch" update-mime-database "$scratch/mime" || fail "update-mime-database failed"
+  globs="$scratch/mime/globs2"
+else
+  globs=/usr/share/mime/globs2
+  grep -q "^application/x-zoltemia-board=.*$APP_ID.desktop" /usr/share/applications/mimeinfo.cache ||
+    fail "board files are not associated with $APP_ID.desktop"
+fi
+grep -q ':application/x-zoltemia-board:\*\.lfd$' "$globs" || fail "*.lfd is not application/x-zoltemia-board in $globs"
+
+echo "== installed programs"
+if [ "$with_cli" -eq 1 ]; then
+  "$root/usr/bin/zoltemia-cli" --version || fail "zoltemia-cli --version"
+fi
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/check-package.sh" --window "$root/usr/bin/zoltemia"
+echo "the installed window started and quit cleanly"
+echo "== package check passed: $deb"

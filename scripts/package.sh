@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the Debian package of ゾルテミア into build-package/ with Debian's
+# hardening flags and leaves zoltemia_VERSION_ARCH.deb in the repository's root.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}"
+
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Relative file names in the binaries, whichever folder the build runs in.
+export DEB_BUILD_PATH="$ROOT"
+configure_build "$ROOT/build-package" -DCMAKE_BUILD_TYPE=Release -DZOLTEMIA_TESTS=OFF -DZOLTEMIA_BENCH=OFF \
+  "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
+cmake --build "$ROOT/build-package" -j "$(nproc)" --target package
+
+rm -f "$ROOT"/zoltemia_*.deb
+cp "$ROOT"/build-package/zoltemia_*.deb "$ROOT/"
+ls "$ROOT"/zoltemia_*.deb
