@@ -11,6 +11,8 @@
 // previous file stays as it was and EInOutError is raised.
 void SaveBoardFile(const std::filesystem::path& path, const TBoardState& state);
 
-// Reads `path` into `buffer`. Returns false (buffer untouched) unless the file is
-// exactly one record long and readable; raises EInOutError if it cannot be opened.
+// Reads `path` into `buffer`. Returns false (buffer untouched) unless it is a
+// regular file exactly one record long and readable; anything else (a FIFO, a
+// terminal, a device) is rejected at once, without waiting for input. Raises
+// EInOutError if the file cannot be opened.
 bool LoadBoardFile(const std::filesystem::path& path, TBoardState& buffer);
