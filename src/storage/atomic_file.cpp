@@ -150,10 +150,10 @@ private:
 void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
     const fs::path target = FollowLinks(path);
     const std::string name = target.filename().string();
-    const FileDescriptor folder = OpenFolder(target.parent_path());
     if (name.empty()) {
-        RaiseHostError(EISDIR); // a name ending in a slash names a folder
+        throw EInOutError(EInOutError::kAccessDenied); // a name ending in a slash names a folder
     }
+    const FileDescriptor folder = OpenFolder(target.parent_path());
     const std::optional<struct stat> replaced = ExistingTarget(folder.Get(), name);
 
     TemporaryFile temporary(folder.Get());

@@ -654,6 +654,8 @@ TEST_F(NotARegularFile, SavingFollowsLinksAndRefusesAllElse) {
              fs::create_symlink("sub", folder / "board.lfd");
          },
          "board.lfd", nullptr},
+        {"folder named with a slash", [](const fs::path& folder) { fs::create_directory(folder / "sub"); }, "sub/",
+         nullptr},
         {"looping link",
          [](const fs::path& folder) {
              fs::create_symlink("b.lfd", folder / "a.lfd");
