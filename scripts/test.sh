@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice: an optimised build, then one under
 # AddressSanitizer and UndefinedBehaviorSanitizer. A third build runs the
-# auto-run stress test under ThreadSanitizer. Warnings fail the build.
+# auto-run stress test under ThreadSanitizer; then every fuzzer runs for a
+# while (scripts/fuzz.sh). Warnings fail the build.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -33,6 +34,8 @@ configure_build "$ROOT/build-tsan" -DZOLTEMIA_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$ROOT/build-tsan" -j "$jobs" --target run_stress_test
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp" \
   ctest --test-dir "$ROOT/build-tsan" --output-on-failure -L stress --timeout 600
+
+bash "$ROOT/scripts/fuzz.sh"
 
 # The Debian package, its lintian report and what it installs.
 echo "== Debian package check"

@@ -5,16 +5,29 @@
 
 #include "platform/random.h"
 
+namespace {
+
+// A board from a file may carry any count; wrap instead of overflowing.
+void AdjustPopulation(TBoardState& board, std::int32_t by) {
+    board.population = static_cast<std::int32_t>(static_cast<std::uint32_t>(board.population) +
+                                                 static_cast<std::uint32_t>(by));
+}
+
+} // namespace
+
 std::int32_t ToggleCell(TBoardState& board, std::int32_t x, std::int32_t y) {
     assert(IsOnBoard(x, y));
     std::int32_t& cell = board.cells[CellIndex(x, y)];
-    // Only an empty cell comes alive; any other value (a file may bring 2) dies.
+    // Only an empty cell comes alive; any other value (a file may bring 2) is
+    // cleared, but only a live one leaves the count.
     if (cell == cellDead) {
         cell = cellAlive;
-        ++board.population;
+        AdjustPopulation(board, 1);
     } else {
+        if (IsAlive(cell)) {
+            AdjustPopulation(board, -1);
+        }
         cell = cellDead;
-        --board.population;
     }
     return cell;
 }
@@ -32,7 +45,7 @@ void ScatterRandom(TBoardState& board, TRandom& random, const TCellPlaced& place
         const std::int32_t y = random.R(kBoardSide);
         std::int32_t& cell = board.cells[CellIndex(x, y)];
         if (cell == cellDead) {
-            ++board.population;
+            AdjustPopulation(board, 1);
             cell = cellAlive;
             if (placed) {
                 placed(x, y);

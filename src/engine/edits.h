@@ -10,7 +10,8 @@ class TRandom;
 enum class TShiftDirection { Up, Right, Down, Left };
 
 // Flips cell (x, y), which must be on the board: an empty cell (value 0) comes
-// alive, any other value dies. Adjusts population by one; returns the new value.
+// alive, any other value is cleared to 0. population follows the live cells
+// (value 1) only; returns the new value.
 std::int32_t ToggleCell(TBoardState& board, std::int32_t x, std::int32_t y);
 
 // All cells dead, generation and population 0; rules and prevCells are kept.

@@ -24,7 +24,7 @@ public:
     bool Execute();
 
     // The filter as the dialog lists it: one entry per text, patterns
-    // separated by spaces in parentheses.
+    // separated by spaces in parentheses, "*.*" (every file) as "*".
     QStringList NameFilters() const;
 
 protected:

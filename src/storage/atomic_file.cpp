@@ -1,6 +1,11 @@
 #include "storage/atomic_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -10,16 +15,83 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// As many links as the host follows in one lookup before it gives up.
+constexpr int kMostLinksFollowed = 40;
+
+// The name that a save finally writes: links are followed, however many, to
+// the name at the end of the chain, so that a save through a link writes the
+// file it points at and the link stays a link, even where that file does not
+// exist yet. A relative target counts from the folder that holds the link.
+fs::path FollowLinks(fs::path path) {
+    for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (error || !fs::is_symlink(status)) {
+            return path; // a name that cannot be looked up fails where it is used
+        }
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            throw EInOutError::FromHost(error);
+        }
+        // Not normalised: "folder/../x" must climb from where the folder's own
+        // links lead, as the host would.
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    // A loop, or a chain too long to be anything else, leads to no file.
+    throw EInOutError(EInOutError::kAccessDenied);
+}
+
+// The folder that receives the file, open so that it can be synced once the
+// new file has taken its place there.
+FileDescriptor OpenFolder(const fs::path& folder) {
+    FileDescriptor fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) {
+        RaiseHostError(errno);
+    }
+    return fd;
+}
+
+// What the save replaces, if anything: only a regular file that this process
+// could also write in place. Anything else (a FIFO, a device, a folder, a
+// socket) is refused as access denied, before anything has changed.
+std::optional<struct stat> ExistingTarget(int folder, const std::string& name) {
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        RaiseHostError(errno);
+    }
+    if (!S_ISREG(named.st_mode)) {
+        throw EInOutError(EInOutError::kAccessDenied);
+    }
+    // The rename could replace a file that may not be written; refuse it as
+    // writing it in place would. Without blocking, should a FIFO have taken
+    // the file's place meanwhile.
+    FileDescriptor probe(
+        ::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!probe) {
+        RaiseHostError(errno);
+    }
+    const struct stat opened = StatusOf(probe.Get());
+    if (!S_ISREG(opened.st_mode)) {
+        throw EInOutError(EInOutError::kAccessDenied);
+    }
+    return opened;
+}
+
 // The temporary file beside the target; removed unless it has replaced it.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const fs::path& target) {
+    explicit TemporaryFile(int folder) : folder_(folder) {
         std::random_device entropy;
         for (int attempt = 0; attempt < 100; ++attempt) {
             // A short name of its own: the target's name may already be as
             // long as the folder allows.
-            path_ = target.parent_path() / (".zoltemia-" + std::to_string(entropy()) + ".tmp");
-            file_ = OpenFile(path_, "wbx"); // exclusive: never reuse someone else's file
+            name_ = ".zoltemia-" + std::to_string(entropy()) + ".tmp";
+            // Exclusive: never reuse someone else's file.
+            file_ = FileDescriptor(
+                ::openat(folder_, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
             if (file_ || errno != EEXIST) {
                 break;
             }
@@ -31,77 +103,71 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        file_.reset();
+        file_.Close();
         if (!committed_) {
-            std::error_code ignored;
-            fs::remove(path_, ignored);
+            ::unlinkat(folder_, name_.c_str(), 0);
         }
     }
 
-    void Write(std::span<const std::uint8_t> bytes) {
-        errno = 0;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
+    void Write(std::span<const std::uint8_t> bytes) { WriteFully(file_.Get(), bytes); }
+
+    // The replaced file's owner and group where this process may set them (as
+    // root), then its mode bits, which a change of owner may clear. A file
+    // that keeps less of them is still saved.
+    void TakeOwnerAndMode(const struct stat& replaced) {
+        if (::fchown(file_.Get(), replaced.st_uid, replaced.st_gid) != 0) {
+            [[maybe_unused]] const int groupOnly = ::fchown(file_.Get(), static_cast<uid_t>(-1), replaced.st_gid);
+        }
+        [[maybe_unused]] const int mode = ::fchmod(file_.Get(), replaced.st_mode & 07777);
+    }
+
+    // Data and attributes on the disk before the file takes the target's place.
+    void Complete() {
+        if (::fsync(file_.Get()) != 0) {
             RaiseWriteError(errno);
         }
-        if (const int error = SyncToDisk(file_.get()); error != 0) {
-            RaiseWriteError(error);
-        }
-        if (const int error = CloseFile(file_); error != 0) {
+        if (const int error = file_.Close(); error != 0) {
             RaiseWriteError(error);
         }
     }
 
-    void Replace(const fs::path& target) {
-        std::error_code error;
-        fs::rename(path_, target, error);
-        if (error) {
-            throw EInOutError::FromHost(error);
+    void Replace(const std::string& target) {
+        if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) {
+            RaiseHostError(errno);
         }
         committed_ = true;
     }
 
-    const fs::path& Path() const { return path_; }
-
 private:
-    fs::path path_;
-    FileHandle file_;
+    int folder_;
+    std::string name_;
+    FileDescriptor file_;
     bool committed_ = false;
 };
-
-// Saving through a link writes the file it points at and keeps the link.
-fs::path ResolveTarget(const fs::path& path) {
-    std::error_code error;
-    if (fs::is_symlink(path, error)) {
-        fs::path resolved = fs::canonical(path, error);
-        if (!error) {
-            return resolved;
-        }
-    }
-    return path;
-}
 
 } // namespace
 
 void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    const fs::path target = ResolveTarget(path);
-
-    // The rename could replace a file that may not be written; refuse it as
-    // writing it in place would.
-    std::error_code statusError;
-    const fs::file_status existing = fs::status(target, statusError);
-    const bool replacing = !statusError && fs::exists(existing);
-    if (replacing) {
-        FileHandle probe = OpenFile(target, "r+b");
-        if (!probe) {
-            RaiseHostError(errno);
-        }
+    const fs::path target = FollowLinks(path);
+    const std::string name = target.filename().string();
+    if (name.empty()) {
+        throw EInOutError(EInOutError::kAccessDenied); // a name ending in a slash names a folder
     }
+    const FileDescriptor folder = OpenFolder(target.parent_path());
+    const std::optional<struct stat> replaced = ExistingTarget(folder.Get(), name);
 
-    TemporaryFile temporary(target);
+    TemporaryFile temporary(folder.Get());
     temporary.Write(bytes);
-    if (replacing) {
-        std::error_code ignored; // a file that loses its mode bits is still saved
-        fs::permissions(temporary.Path(), existing.permissions(), ignored);
+    if (replaced) {
+        temporary.TakeOwnerAndMode(*replaced);
     }
-    temporary.Replace(target);
+    temporary.Complete();
+    temporary.Replace(name);
+
+    // Only once the folder is on the disk does the new name survive a power
+    // cut. A file system that cannot sync a folder at all says EINVAL; there is
+    // nothing more to be had.
+    if (::fsync(folder.Get()) != 0 && errno != EINVAL) {
+        RaiseWriteError(errno);
+    }
 }

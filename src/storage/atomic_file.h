@@ -8,6 +8,13 @@
 
 // Replaces the file at `path` with `bytes`, all or nothing: the bytes go to a
 // temporary file beside the target, which takes the target's place only once it
-// is complete on disk. On any failure the previous file stays as it was and
-// EInOutError is raised. Saving through a link writes the file it points at.
+// is complete on disk, and the folder is synced after that. On any failure
+// before the replacement the previous file stays as it was; every failure
+// raises EInOutError. A replaced file keeps its mode bits, and its owner and
+// group where the process may set them.
+//
+// Links are followed to the end of their chain, which is written and may not
+// exist yet; the links stay. Only a regular file is replaced: a target that is
+// anything else (a FIFO, a device, a folder, a socket, a looping link) raises
+// the access-denied error and nothing changes.
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -1,7 +1,8 @@
 #include "storage/board_file.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "storage/atomic_file.h"
 #include "storage/board_image.h"
@@ -16,16 +17,17 @@ void SaveBoardFile(const fs::path& path, const TBoardState& state) {
 }
 
 bool LoadBoardFile(const fs::path& path, TBoardState& buffer) {
-    FileHandle file = OpenFile(path, "rb");
+    FileDescriptor file = OpenRegularFileForReading(path);
     if (!file) {
-        RaiseHostError(errno);
+        return false; // a FIFO, terminal, device or folder is no board file
     }
 
     TBoardImage image;
-    const bool complete = std::fread(image.data(), 1, image.size(), file.get()) == image.size();
+    std::uint8_t beyond = 0;
     // One record and nothing after it; a read error also rejects the file.
-    const bool exact = complete && std::fgetc(file.get()) == EOF && !std::ferror(file.get());
-    if (const int error = CloseFile(file); error != 0) {
+    const bool exact = ReadFully(file.Get(), image) == static_cast<std::ptrdiff_t>(image.size()) &&
+                       ReadFully(file.Get(), std::span(&beyond, 1)) == 0;
+    if (const int error = file.Close(); error != 0) {
         RaiseHostError(error);
     }
     if (!exact) {

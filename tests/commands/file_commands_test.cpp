@@ -1,16 +1,22 @@
 // Saving and loading through the file dialogs, and files dropped on the window.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 #include "command_fixture.h"
 #include "modal.h"
+#include "platform/dialogs.h"
 #include "storage/board_file.h"
 
 namespace {
@@ -96,42 +102,128 @@ TEST_F(FileCommandTest, CancelledDialogsDoNothing) {
 }
 
 struct RejectCase {
-    std::size_t size;
-    bool dropped;
+    const char* what;
+    std::function<void(const fs::path&)> make;
 };
 
-TEST_F(FileCommandTest, FilesOfAnyOtherLengthAreRejectedAndChangeNothing) {
+TEST_F(FileCommandTest, AnythingButOneRecordInARegularFileIsRejectedAtOnceAndChangesNothing) {
     TempFolder folder;
-    const RejectCase cases[] = {{0, false}, {73771, false}, {73773, false}, {2 * kBoardStateBytes, false},
-                                {0, true},  {73771, true},  {73773, true}};
+    const auto sized = [](std::size_t size) { return [size](const fs::path& path) { WriteBytes(path, size, '\1'); }; };
+    const RejectCase cases[] = {
+        {"0 bytes", sized(0)},
+        {"73771 bytes", sized(73771)},
+        {"73773 bytes", sized(73773)},
+        {"two records", sized(2 * kBoardStateBytes)},
+        // Reading a FIFO would wait for a writer that never comes.
+        {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0); }},
+    };
+    const Watchdog watchdog("loading something that is not a board file", std::chrono::seconds(60));
+    int files = 0;
     for (const RejectCase& rejected : cases) {
-        SCOPED_TRACE(std::to_string(rejected.size) + (rejected.dropped ? " bytes dropped" : " bytes loaded"));
-        const fs::path file = folder / ("file" + std::to_string(rejected.size) + ".lfd");
-        WriteBytes(file, rejected.size, '\1');
-        const auto before = CopyOf(Board());
-        const Selection selection = Selected();
-        const QString population = PopulationText();
-        const QString generation = GenerationText();
+        for (const bool dropped : {false, true}) {
+            SCOPED_TRACE(std::string(rejected.what) + (dropped ? " dropped" : " loaded"));
+            const fs::path file = folder / ("file" + std::to_string(++files) + ".lfd");
+            rejected.make(file);
+            const auto before = CopyOf(Board());
+            const Selection selection = Selected();
+            const QString population = PopulationText();
+            const QString generation = GenerationText();
 
-        SeenBox seen;
-        if (rejected.dropped) {
-            AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
-            DropUrls(form.get(), {QUrl::fromLocalFile(QPath(file))});
-        } else {
-            AnswerInTurn({ChooseFileAction(QPath(file)), RecordAndClick(seen, QStringLiteral("OK"))});
-            form->MenuLoad->Click();
+            SeenBox seen;
+            if (dropped) {
+                AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
+                DropUrls(form.get(), {QUrl::fromLocalFile(QPath(file))});
+            } else {
+                AnswerInTurn({ChooseFileAction(QPath(file)), RecordAndClick(seen, QStringLiteral("OK"))});
+                form->MenuLoad->Click();
+            }
+            EXPECT_EQ(seen.title, kAppTitle);
+            EXPECT_EQ(seen.text, kNotABoardFile);
+            EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+            EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
+
+            EXPECT_TRUE(SameBoard(Board(), *before));
+            EXPECT_EQ(Selected(), selection) << "a selection not yet taken stays";
+            EXPECT_TRUE(ShowsBoard(*before));
+            EXPECT_EQ(PopulationText(), population);
+            EXPECT_EQ(GenerationText(), generation);
         }
-        EXPECT_EQ(seen.title, kAppTitle);
-        EXPECT_EQ(seen.text, kNotABoardFile);
-        EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-        EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
-
-        EXPECT_TRUE(SameBoard(Board(), *before));
-        EXPECT_EQ(Selected(), selection) << "a selection not yet taken stays";
-        EXPECT_TRUE(ShowsBoard(*before));
-        EXPECT_EQ(PopulationText(), population);
-        EXPECT_EQ(GenerationText(), generation);
     }
+}
+
+// "*.*" means every file, also one without a dot in its name.
+TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
+    for (const TFileDialog* dialog : {static_cast<const TFileDialog*>(&form->OpenDialog),
+                                      static_cast<const TFileDialog*>(&form->SaveDialog)}) {
+        ASSERT_EQ(dialog->NameFilters().size(), 2);
+        EXPECT_EQ(dialog->NameFilters()[1], QStringLiteral("すべてのファイル (*)"));
+    }
+
+    TempFolder folder;
+    const auto stored = StoredBoard(7);
+    WriteBoardFile(folder / "noext", *stored);
+    form->OpenDialog.FileName = QPath(folder / "other.lfd"); // opens in that folder
+
+    bool listed = false;
+    AnswerInTurn({[&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        // Choose the second entry of the file-type box as the user would.
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        QTest::keyClick(types, Qt::Key_Down);
+        EXPECT_EQ(types->currentText(), QStringLiteral("すべてのファイル"));
+
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        QModelIndex entry;
+        // The folder is read in the background.
+        listed = QTest::qWaitFor(
+            [&] {
+                const QAbstractItemModel* model = view->model();
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex index = model->index(row, 0, view->rootIndex());
+                    if (index.data().toString() == QStringLiteral("noext")) {
+                        entry = index;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            5000);
+        if (!listed) {
+            return;
+        }
+        view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }});
+    form->MenuLoad->Click();
+    ASSERT_TRUE(TakeModalSeen());
+    EXPECT_TRUE(listed) << "the file is not listed under すべてのファイル";
+    EXPECT_TRUE(SameBoard(Board(), *stored));
+}
+
+// A file may bring cells that hold 2 or -1: a click clears them, and since
+// they were never alive the shown population stays.
+TEST_F(FileCommandTest, ClickOnACellThatHoldsNeitherZeroNorOneKeepsThePopulation) {
+    TempFolder folder;
+    auto stored = EmptyBoard();
+    stored->cells.fill(2);
+    stored->cells[CellIndex(1, 1)] = -1;
+    stored->cells[CellIndex(2, 2)] = cellAlive;
+    stored->population = 1;
+    WriteBoardFile(folder / "twos.lfd", *stored);
+    DropUrls(form.get(), {QUrl::fromLocalFile(QPath(folder / "twos.lfd"))});
+    ASSERT_EQ(PopulationText(), QStringLiteral("生物数 1"));
+
+    ClickPixel(6, 6);   // cell (1, 1), holding -1
+    ClickPixel(16, 16); // cell (3, 3), holding 2
+    EXPECT_EQ(Board().cells[CellIndex(1, 1)], cellDead);
+    EXPECT_EQ(Board().cells[CellIndex(3, 3)], cellDead);
+    EXPECT_EQ(Board().population, 1);
+    EXPECT_EQ(PopulationText(), QStringLiteral("生物数 1"));
 }
 
 TEST_F(DropTest, MissingFileShowsTheErrorBoxAndChangesNothing) {

@@ -79,18 +79,37 @@ TEST(ToggleCell, TwiceRestoresCellAndPopulation) {
     }
 }
 
-TEST(ToggleCell, AnyNonZeroValueDies) {
+// Any non-zero value is cleared, but only the value 1 was alive and counted.
+TEST(ToggleCell, AnyNonZeroValueIsClearedAndOnlyALiveCellLeavesTheCount) {
     for (const std::int32_t value : {1, 2, -1, 7, INT32_MIN, INT32_MAX}) {
         SCOPED_TRACE("value " + std::to_string(value));
         auto board = BusyBoard(8, {0, 1, 2});
         board->cells[CellIndex(30, 60)] = value;
         TBoardState expected = *board;
         expected.cells[CellIndex(30, 60)] = 0;
-        expected.population -= 1;
+        expected.population -= value == 1 ? 1 : 0;
 
         EXPECT_EQ(ToggleCell(*board, 30, 60), 0);
         EXPECT_TRUE(SameRecord(*board, expected));
     }
+}
+
+// A board from a file may carry any count until a repaint recounts it; the
+// edits wrap it rather than overflow (which the sanitizer build would catch).
+TEST(Edits, PopulationAtEitherEndOfTheRangeWraps) {
+    auto board = EmptyBoard();
+    board->population = INT32_MAX;
+    EXPECT_EQ(ToggleCell(*board, 5, 5), 1);
+    EXPECT_EQ(board->population, INT32_MIN);
+    EXPECT_EQ(ToggleCell(*board, 5, 5), 0);
+    EXPECT_EQ(board->population, INT32_MAX);
+
+    board->population = INT32_MAX;
+    TRandom random(3);
+    std::int32_t placed = 0;
+    ScatterRandom(*board, random, [&](std::int32_t, std::int32_t) { ++placed; });
+    ASSERT_GT(placed, 0);
+    EXPECT_EQ(board->population, INT32_MIN + placed - 1);
 }
 
 // ---------------------------------------------------------------- ClearBoard

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +13,13 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -385,12 +391,16 @@ TEST_F(BoardFileTest, FileWithTheLongestNameTheFolderAllowsSaves) {
     }
 }
 
-// ------------------------------------------------- as an unprivileged user
+// ------------------------------------------------- in a child process
 
 // Root may read and write anything, so refused access can only be seen from
-// another user id. As root, the probe runs as nobody (65534) under setpriv;
-// otherwise it runs as the current user, who lacks the rights anyway.
-class BoardFileAsOtherUser : public BoardFileTest {
+// another user id: as root, the probe runs as nobody (65534) under setpriv;
+// otherwise it runs as the current user, who lacks the rights anyway. Every
+// probe is killed after a while, so that an operation that blocks shows up as
+// a failure rather than a hung test.
+enum class User { Self, Other };
+
+class BoardFileProbeTest : public BoardFileTest {
 protected:
     void SetUp() override {
         BoardFileTest::SetUp();
@@ -401,12 +411,19 @@ protected:
         if (::geteuid() == 0) {
             ASSERT_EQ(std::system("command -v setpriv >/dev/null 2>&1"), 0)
                 << "setpriv is needed to check refused access as root";
-            prefix_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+            otherUser_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
         }
     }
 
-    std::string Probe(const std::string& command, const fs::path& path) {
-        const std::string line = prefix_ + "'" + probe_.string() + "' " + command + " '" + path.string() + "' 2>&1";
+    // The users a case runs as: both where they differ.
+    std::vector<User> Users() const {
+        return otherUser_.empty() ? std::vector<User>{User::Self} : std::vector<User>{User::Self, User::Other};
+    }
+
+    std::string Probe(const std::string& command, const fs::path& path, User user = User::Other,
+                      const std::string& environment = "") {
+        const std::string line = environment + "timeout -s KILL 10 " + (user == User::Other ? otherUser_ : "") +
+                                 "'" + probe_.string() + "' " + command + " '" + path.string() + "' 2>&1";
         std::string output;
         if (FILE* pipe = ::popen(line.c_str(), "r")) {
             char buffer[512];
@@ -414,12 +431,14 @@ protected:
             ::pclose(pipe);
         }
         while (!output.empty() && output.back() == '\n') output.pop_back();
-        return output;
+        return output.empty() ? "(killed: it blocked)" : output;
     }
 
     fs::path probe_;
-    std::string prefix_;
+    std::string otherUser_;
 };
+
+using BoardFileAsOtherUser = BoardFileProbeTest;
 
 TEST_F(BoardFileAsOtherUser, CanSaveAndLoadWhereAllowed) {
     // Keeps the refusals below from passing on a probe that cannot run at all.
@@ -458,6 +477,287 @@ TEST_F(BoardFileAsOtherUser, SaveIntoLockedFolderIsError5AndChangesNothing) {
         EXPECT_TRUE(ReadBytes(locked / "board.lfd") == oldBytes) << "the old file was changed";
         EXPECT_EQ(Listing(locked), listing) << "a file was left behind";
     }
+}
+
+// A save must be able to sync the folder once the new file has taken its
+// place; a folder that may be written but not read refuses that up front.
+TEST_F(BoardFileAsOtherUser, SaveIntoAFolderThatCannotBeReadIsError5AndChangesNothing) {
+    const fs::path writeOnly = MakeFolder("write-only", 0777);
+    const Bytes oldBytes = ExpectedBytes(*Distinctive(19));
+    WriteBytes(writeOnly / "board.lfd", oldBytes);
+    fs::permissions(writeOnly / "board.lfd", fs::perms(0666));
+    const std::set<std::string> listing = Listing(writeOnly);
+    fs::permissions(writeOnly, fs::perms(0333));
+
+    for (const char* name : {"new.lfd", "board.lfd"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Probe("save", writeOnly / name), std::string("error 5 ") + kTextAccessDenied);
+        fs::permissions(writeOnly, fs::perms(0777));
+        EXPECT_TRUE(ReadBytes(writeOnly / "board.lfd") == oldBytes) << "the old file was changed";
+        EXPECT_EQ(Listing(writeOnly), listing) << "a file was left behind";
+        fs::permissions(writeOnly, fs::perms(0333));
+    }
+}
+
+// ------------------------------------------------ what is not a regular file
+
+// A pseudo-terminal whose other end this test holds open: reading it would
+// wait for typing that never comes.
+class Terminal {
+public:
+    Terminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+            if (const char* name = ::ptsname(master_)) path_ = name;
+        }
+    }
+    ~Terminal() {
+        if (master_ >= 0) ::close(master_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    int master_;
+    fs::path path_;
+};
+
+// A listening socket bound to a name in the file system.
+class BoundSocket {
+public:
+    explicit BoundSocket(const fs::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string name = path.string();
+        if (fd_ >= 0 && name.size() < sizeof address.sun_path) {
+            std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+            bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        }
+    }
+    ~BoundSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+    bool Bound() const { return bound_; }
+
+private:
+    int fd_;
+    bool bound_ = false;
+};
+
+// A character device of our own: the null device, made where the test may
+// replace it without harm. Only root may make one; anyone else gets a link to
+// /dev/null, whose folder they cannot write anyway.
+fs::path MakeDeviceNode(const fs::path& folder) {
+    const fs::path node = folder / "null-device";
+    if (::geteuid() == 0) {
+        EXPECT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0) << std::strerror(errno);
+        return node;
+    }
+    return "/dev/null";
+}
+
+using NotARegularFile = BoardFileProbeTest;
+
+TEST_F(NotARegularFile, LoadingIsRejectedWithoutWaiting) {
+    const fs::path fifo = dir_ / "fifo.lfd";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    const fs::path fifoLink = dir_ / "fifo-link.lfd";
+    fs::create_symlink("fifo.lfd", fifoLink);
+    const Terminal terminal;
+    ASSERT_FALSE(terminal.Path().empty()) << "no pseudo-terminal";
+    const fs::path device = MakeDeviceNode(dir_);
+    const fs::path zeroLink = dir_ / "zero.lfd"; // an endless source of zero bytes
+    fs::create_symlink("/dev/zero", zeroLink);
+    const fs::path folder = MakeFolder("folder.lfd", 0755);
+    const BoundSocket socket(dir_ / "socket.lfd");
+    ASSERT_TRUE(socket.Bound());
+
+    for (const fs::path& path : {fifo, fifoLink, terminal.Path(), device, zeroLink, folder, dir_ / "socket.lfd"}) {
+        for (const User user : Users()) {
+            SCOPED_TRACE(path.string() + (user == User::Self ? " as this user" : " as nobody"));
+            EXPECT_EQ(Probe("load", path, user), "rejected");
+        }
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+// A short stand-in for a file's bytes in failure messages.
+std::string Fingerprint(const Bytes& bytes) {
+    std::uint64_t hash = 14695981039346656037u; // FNV-1a
+    for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211u;
+    return "file of " + std::to_string(bytes.size()) + " bytes, hash " + std::to_string(hash);
+}
+
+// Everything a folder holds, each entry named with what it is: links with
+// their targets, regular files with their bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& path = it->path();
+        const std::string name = path.lexically_relative(folder).string();
+        const fs::file_status status = fs::symlink_status(path);
+        switch (status.type()) {
+        case fs::file_type::symlink:
+            entries[name] = "link to " + fs::read_symlink(path).string();
+            break;
+        case fs::file_type::regular:
+            entries[name] = Fingerprint(ReadBytes(path));
+            break;
+        case fs::file_type::directory:
+            entries[name] = "folder";
+            break;
+        case fs::file_type::fifo:
+            entries[name] = "fifo";
+            break;
+        case fs::file_type::character:
+            entries[name] = "character device";
+            break;
+        default:
+            entries[name] = "other " + std::to_string(static_cast<int>(status.type()));
+            break;
+        }
+    }
+    return entries;
+}
+
+// Saving through links writes the file at the end of the chain, wherever that
+// is, and leaves the links as they were; a name that leads to anything but a
+// regular file (or to nothing) is refused and nothing changes.
+TEST_F(NotARegularFile, SavingFollowsLinksAndRefusesAllElse) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> make;
+        const char* saveTo;
+        const char* written; // the file that holds the record afterwards; null for a refusal
+        bool needsRoot = false;
+    };
+    const auto link = [](const char* from, const char* to) {
+        return [=](const fs::path& folder) { fs::create_symlink(to, folder / from); };
+    };
+    const std::string refused = std::string("error 5 ") + kTextAccessDenied;
+    const Case cases[] = {
+        {"fifo", [](const fs::path& folder) { ASSERT_EQ(::mkfifo((folder / "board.lfd").c_str(), 0666), 0); },
+         "board.lfd", nullptr},
+        {"device node",
+         [](const fs::path& folder) {
+             ASSERT_EQ(::mknod((folder / "board.lfd").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+         },
+         "board.lfd", nullptr, true},
+        {"link to a device node",
+         [](const fs::path& folder) { fs::create_symlink(MakeDeviceNode(folder), folder / "board.lfd"); },
+         "board.lfd", nullptr},
+        {"link to a folder",
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "sub");
+             fs::create_symlink("sub", folder / "board.lfd");
+         },
+         "board.lfd", nullptr},
+        {"folder named with a slash", [](const fs::path& folder) { fs::create_directory(folder / "sub"); }, "sub/",
+         nullptr},
+        {"looping link",
+         [](const fs::path& folder) {
+             fs::create_symlink("b.lfd", folder / "a.lfd");
+             fs::create_symlink("a.lfd", folder / "b.lfd");
+         },
+         "a.lfd", nullptr},
+        {"link to itself", link("self.lfd", "self.lfd"), "self.lfd", nullptr},
+        {"dangling link, target in the link's folder", link("board.lfd", "target.lfd"), "board.lfd", "target.lfd"},
+        {"dangling link, target relative to the link's folder",
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "links");
+             fs::create_directory(folder / "boards");
+             fs::permissions(folder / "boards", fs::perms(0777));
+             fs::create_symlink("../boards/target.lfd", folder / "links" / "board.lfd");
+         },
+         "links/board.lfd", "boards/target.lfd"},
+        {"chain of links to an existing file",
+         [](const fs::path& folder) {
+             fs::create_directory(folder / "links");
+             fs::create_directory(folder / "files");
+             fs::permissions(folder / "files", fs::perms(0777));
+             WriteBytes(folder / "files" / "c.lfd", Bytes{'o', 'l', 'd'});
+             fs::permissions(folder / "files" / "c.lfd", fs::perms(0666));
+             fs::create_symlink("links/b.lfd", folder / "a.lfd");
+             fs::create_symlink("../files/c.lfd", folder / "links" / "b.lfd");
+         },
+         "a.lfd", "files/c.lfd"},
+        {"chain of links ending nowhere",
+         [](const fs::path& folder) {
+             fs::create_symlink("b.lfd", folder / "a.lfd");
+             fs::create_symlink(folder / "c.lfd", folder / "b.lfd"); // an absolute target
+         },
+         "a.lfd", "c.lfd"},
+    };
+
+    const Bytes record = ExpectedBytes(*[] {
+        auto board = std::make_unique<TBoardState>(); // what the probe saves
+        board->generation = 4242;
+        board->population = 3;
+        board->rules = kDefaultRules;
+        board->cells[CellIndex(1, 2)] = 1;
+        return board;
+    }());
+    int folders = 0;
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0) continue; // the link to /dev/null stands in for it
+        for (const User user : Users()) {
+            SCOPED_TRACE(std::string(c.name) + (user == User::Self ? " as this user" : " as nobody"));
+            const fs::path folder = MakeFolder("case-" + std::to_string(++folders), 0777);
+            c.make(folder);
+            std::map<std::string, std::string> expected = Snapshot(folder);
+
+            const std::string outcome = Probe("save", folder / c.saveTo, user);
+            if (c.written != nullptr) {
+                EXPECT_EQ(outcome, "saved");
+                expected[c.written] = Fingerprint(record);
+            } else {
+                EXPECT_EQ(outcome, refused);
+            }
+            EXPECT_EQ(Snapshot(folder), expected);
+        }
+    }
+}
+
+// ------------------------------------------------------------ durable saves
+
+// As root the replaced file keeps its owner and group, and all of its mode
+// bits, which a change of owner would otherwise clear.
+TEST_F(BoardFileTest, SaveKeepsTheOwnerAndGroupOfTheReplacedFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    const fs::path file = dir_ / "theirs.lfd";
+    WriteBytes(file, Bytes(kRecordBytes, 0));
+    ASSERT_EQ(::chown(file.c_str(), 12345, 23456), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 02750), 0);
+
+    const auto board = Distinctive(20);
+    SaveBoardFile(file, *board);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 12345u);
+    EXPECT_EQ(after.st_gid, 23456u);
+    EXPECT_EQ(after.st_mode & 07777, 02750u);
+    EXPECT_TRUE(ReadBytes(file) == ExpectedBytes(*board));
+}
+
+// The probe runs with a stand-in for fsync in front of the C library that
+// logs each sync and rename and can make the sync of a folder fail.
+TEST_F(BoardFileProbeTest, SaveSyncsTheFolderAfterTheRenameAndReportsAFailureThere) {
+    const fs::path log = dir_ / "sync.log";
+    // A sanitizer runtime wants to come first; the stand-in may come before it.
+    const std::string preload = "ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD='" +
+                                std::string(SYNC_FAULT_PATH) + "' SYNC_FAULT_LOG='" + log.string() + "' ";
+    const fs::path file = dir_ / "board.lfd";
+
+    EXPECT_EQ(Probe("save", file, User::Self, preload), "saved");
+    std::ifstream in(log);
+    const std::string calls((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(calls, "fsync file\nrename\nfsync folder\n");
+
+    // EIO has no text of its own.
+    EXPECT_EQ(Probe("save", dir_ / "other.lfd", User::Self, preload + "SYNC_FAULT_FAIL_FOLDER=1 "),
+              "error 5 I/O ｴﾗｰ (5)");
 }
 
 } // namespace
