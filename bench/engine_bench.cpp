@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/board_state.h"
-#include "engine/generation.h"
 #include "storage/board_file.h"
 #include "storage/board_image.h"
 
@@ -22,35 +21,6 @@ std::unique_ptr<TBoardState> HalfFullBoard() {
     board->rules = kDefaultRules;
     return board;
 }
-
-// One step of a busy board: every step starts again from the same random cells.
-void BM_StepHalfFullBoard(benchmark::State& state) {
-    const auto start = HalfFullBoard();
-    auto board = std::make_unique<TBoardState>(*start);
-    for (auto _ : state) {
-        state.PauseTiming();
-        *board = *start;
-        state.ResumeTiming();
-        StepGeneration(*board, kDefaultRules);
-        benchmark::DoNotOptimize(board->cells.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kCellCount);
-}
-BENCHMARK(BM_StepHalfFullBoard);
-
-// Repeated steps of a board tiled with blocks, which never changes.
-void BM_StepStillBoard(benchmark::State& state) {
-    auto board = std::make_unique<TBoardState>();
-    for (std::int32_t x = 0; x < kBoardSide; ++x)
-        for (std::int32_t y = 0; y < kBoardSide; ++y)
-            board->cells[CellIndex(x, y)] = (x % 3 != 2 && y % 3 != 2) ? 1 : 0;
-    for (auto _ : state) {
-        StepGeneration(*board, kDefaultRules);
-        benchmark::DoNotOptimize(board->cells.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kCellCount);
-}
-BENCHMARK(BM_StepStillBoard);
 
 void BM_SaveLoadRoundTrip(benchmark::State& state) {
     const auto board = HalfFullBoard();

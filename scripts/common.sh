@@ -4,12 +4,14 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libhwy-dev qt6-base-dev libx11-dev
   help2man dpkg-dev file)
-RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n)
+RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n libhwy1)
 # clang, libFuzzer and the symbolizer for the fuzzers' stacks; the package check's tools.
 TEST_PACKAGES=(xvfb xauth util-linux mount clang-14 libclang-rt-14-dev llvm-14
   lintian desktop-file-utils appstream shared-mime-info xdotool)
+# Golly's command-line simulator, the peer the generation step is measured against.
+BENCH_PACKAGES=(golly)
 
 ensure_packages() {
   local missing=()

@@ -1,56 +1,52 @@
 #include "engine/generation.h"
 
-#include <array>
 #include <cstdint>
 
-namespace {
+// Compiles this file once for every instruction set Highway can target here;
+// StepGeneration picks the widest the processor has when it is first called.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/generation.cpp"
+#include <hwy/foreach_target.h> // IWYU pragma: keep
 
-// The board with a dead border one cell wide, so that every cell has eight
-// neighbours to look at: cells outside the board count as dead, nothing wraps.
-constexpr std::int32_t kPadded = kBoardSide + 2;
-using TPaddedCounts = std::array<std::uint8_t, static_cast<std::size_t>(kPadded * kPadded)>;
+#include <hwy/highway.h>
 
-constexpr std::size_t PaddedIndex(std::int32_t x, std::int32_t y) {
-    return static_cast<std::size_t>((x + 1) * kPadded + (y + 1));
-}
+#include "engine/bit_planes.h"
+#include "engine/cell_bits-inl.h"
+#include "engine/neighbour_count-inl.h"
+#include "engine/rule_actions.h"
 
-} // namespace
+HWY_BEFORE_NAMESPACE();
+namespace bitstep::HWY_NAMESPACE {
 
-void StepGeneration(TBoardState& board, const TRuleTable& rules) {
+void Step(TBoardState& board, const TRuleTable& rules) {
+    const TRuleActions actions = RuleActions(rules);
+    // Every plane is written before it is read; the padding of `live` by
+    // PackLiveCells.
+    TStepPlanes planes;
     // prevCells is both the source of every count and, afterwards, the record
     // of what changed for the incremental repaint.
-    board.prevCells = board.cells;
-
-    // alive: 1 where prevCells holds exactly 1. column: alive summed over the
-    // cell and its upper and lower neighbour. Both live on the stack.
-    TPaddedCounts alive{};
-    TPaddedCounts column{};
-    for (std::int32_t x = 0; x < kBoardSide; ++x) {
-        for (std::int32_t y = 0; y < kBoardSide; ++y) {
-            alive[PaddedIndex(x, y)] = IsAlive(board.prevCells[CellIndex(x, y)]) ? 1 : 0;
-        }
-    }
-    for (std::int32_t x = 0; x < kBoardSide; ++x) {
-        for (std::int32_t y = 0; y < kBoardSide; ++y) {
-            const std::size_t at = PaddedIndex(x, y);
-            column[at] = static_cast<std::uint8_t>(alive[at - 1] + alive[at] + alive[at + 1]);
-        }
-    }
-
-    for (std::int32_t x = 0; x < kBoardSide; ++x) {
-        for (std::int32_t y = 0; y < kBoardSide; ++y) {
-            const std::size_t at = PaddedIndex(x, y);
-            // The 3 x 3 block around the cell, less the cell itself.
-            const std::int32_t neighbours = column[at - kPadded] + column[at] + column[at + kPadded] - alive[at];
-            const std::int32_t code = rules[static_cast<std::size_t>(neighbours)];
-            if (code == ruleBirth) {
-                board.cells[CellIndex(x, y)] = cellAlive;
-            } else if (code != ruleKeep) {
-                board.cells[CellIndex(x, y)] = cellDead;
-            }
-        }
-    }
-
+    PackLiveCells(board.cells, board.prevCells, planes.live);
+    CountColumns(planes);
+    SelectOutcome(planes, actions);
+    ApplyOutcome(planes.birth, planes.keep, board.cells);
     // A loaded file may bring any counter; wrap instead of overflowing.
     board.generation = static_cast<std::int32_t>(static_cast<std::uint32_t>(board.generation) + 1U);
 }
+
+const char* InstructionSet() { return hwy::TargetName(HWY_TARGET); }
+
+} // namespace bitstep::HWY_NAMESPACE
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace bitstep {
+HWY_EXPORT(Step);
+HWY_EXPORT(InstructionSet);
+} // namespace bitstep
+
+void StepGeneration(TBoardState& board, const TRuleTable& rules) {
+    HWY_DYNAMIC_DISPATCH(bitstep::Step)(board, rules);
+}
+
+const char* StepInstructionSet() { return HWY_DYNAMIC_DISPATCH(bitstep::InstructionSet)(); }
+#endif

@@ -6,3 +6,7 @@
 // cells are computed from the live neighbours in prevCells, generation grows by
 // one. population is left for the repaint to recount. Allocates nothing.
 void StepGeneration(TBoardState& board, const TRuleTable& rules);
+
+// The instruction set StepGeneration runs on here, as Highway names it
+// ("AVX3" for AVX-512, "AVX2", "SSE4", ...).
+const char* StepInstructionSet();

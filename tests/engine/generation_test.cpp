@@ -14,6 +14,7 @@
 
 #include "engine/board_state.h"
 #include "engine/generation.h"
+#include "reference_step.h"
 
 namespace {
 
@@ -191,31 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
         UniformCase{"TwosAreNotNeighboursUnderBirth", 2, {B, D, D, D, D, D, D, D, D}, 1, 1, 1},
         UniformCase{"MinusOnesAreNotNeighbours", -1, {B, D, D, D, D, D, D, D, D}, 1, 1, 1}),
     [](const ::testing::TestParamInfo<UniformCase>& info) { return std::string(info.param.name); });
-
-// Straightforward model of one generation, reading only prevCells.
-void ReferenceStep(TBoardState& board, const TRuleTable& rules) {
-    board.prevCells = board.cells;
-    for (std::int32_t y = 0; y < 96; ++y) {
-        for (std::int32_t x = 0; x < 96; ++x) {
-            int n = 0;
-            for (int dx = -1; dx <= 1; ++dx) {
-                for (int dy = -1; dy <= 1; ++dy) {
-                    if (dx == 0 && dy == 0) continue;
-                    const int nx = x + dx, ny = y + dy;
-                    if (nx < 0 || nx > 95 || ny < 0 || ny > 95) continue;
-                    if (board.prevCells[CellIndex(nx, ny)] == 1) ++n;
-                }
-            }
-            const std::int32_t code = rules[static_cast<std::size_t>(n)];
-            std::int32_t& cell = board.cells[CellIndex(x, y)];
-            if (code == 0)
-                cell = 1;
-            else if (code != 1)
-                cell = 0;
-        }
-    }
-    board.generation += 1;
-}
 
 TEST(StepGeneration, MatchesReferenceOnRandomBoards) {
     std::mt19937 rng(20240611u);

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the optimised benchmarks and runs the generation step side by side
+# with the reference step and Golly's bgolly. Extra arguments go to the
+# benchmark program (e.g. --benchmark_filter=chaotic).
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+
+configure_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$ROOT/build" --target step_bench -j "$(nproc)"
+exec "$ROOT/build/bench/step_bench" "$@"

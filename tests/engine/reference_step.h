@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/board_state.h"
+
+// The straightforward generation step, one cell at a time: the model the fast
+// step is checked and measured against. Same contract as StepGeneration.
+void ReferenceStep(TBoardState& board, const TRuleTable& rules);
