@@ -18,7 +18,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto pattern = ReadRlePattern(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!pattern) return 0;
-    Expect(pattern->width >= 0 && pattern->width <= kBoardSide && pattern->height >= 0 && pattern->height <= kBoardSide);
+    Expect(pattern->width >= 0 && pattern->width <= kBoardSide && pattern->height >= 0 &&
+           pattern->height <= kBoardSide);
 
     const auto rules = PatternRule(*pattern);
     auto board = std::make_unique<TBoardState>();

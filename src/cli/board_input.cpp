@@ -51,7 +51,8 @@ void DecodeBoardFile(const std::string& bytes, TBoardInput& input) {
 }
 
 void PlacePatternText(const std::string& text, const std::optional<TRuleTable>& rule, TBoardInput& input) {
-    const TPatternFormat format = input.format == TFileFormat::Plaintext ? TPatternFormat::Plaintext : TPatternFormat::Rle;
+    const TPatternFormat format =
+        input.format == TFileFormat::Plaintext ? TPatternFormat::Plaintext : TPatternFormat::Rle;
     const auto pattern = ReadPattern(text, format);
     if (!pattern) FailInput(input.name + ": " + DescribePatternError(pattern.error(), format));
     const auto rules = rule ? TExpected<TRuleTable, TPatternError>(*rule) : PatternRule(*pattern);

@@ -33,11 +33,13 @@ std::vector<std::string> LossWarnings(const TBoardState& board, TFileFormat form
     std::vector<std::string> warnings;
     if (format == TFileFormat::Board) return warnings;
     if (format == TFileFormat::Rle && !HasOnlyKnownCodes(board.rules)) {
- warnings.push_back("the rule codes " + FormatRuleCodes(board.rules) + " include codes other than 0, 1 and 2, which act as death; " +
-                           "written as " + FormatRule(board.rules));
+        warnings.push_back("the rule codes " + FormatRuleCodes(board.rules) +
+                           " include codes other than 0, 1 and 2, which act as death; written as " +
+                           FormatRule(board.rules));
     }
     if (const std::int32_t foreign = CountForeignValues(board.cells); foreign > 0) {
-        warnings.push_back(std::to_string(foreign) + " cells hold values other than 0 and 1, which act as dead; written as dead");
+        warnings.push_back(std::to_string(foreign) +
+                           " cells hold values other than 0 and 1, which act as dead; written as dead");
     }
     if (format == TFileFormat::Plaintext) {
         if (FormatRule(board.rules) != FormatRule(kDefaultRules)) {
@@ -45,7 +47,8 @@ std::vector<std::string> LossWarnings(const TBoardState& board, TFileFormat form
                                " is left out, and reading the file back gives B3/S23");
         }
         if (board.generation != 0) {
-            warnings.push_back("plaintext holds only cells: generation " + std::to_string(board.generation) + " is left out");
+            warnings.push_back("plaintext holds only cells: generation " + std::to_string(board.generation) +
+                               " is left out");
         }
     }
     return warnings;

@@ -59,7 +59,8 @@ std::string DescribeRuleError(const TRuleError& error) {
         return rule + ": a non-totalistic rule (the letters " + QuoteCharacters(error.detail) +
                ") looks at where the neighbours are, not only how many; " + kKeepsOnlyThree;
     case TRuleErrorCode::Generations:
-        return rule + ": a Generations rule has cells of more than two states; the board's cells are only alive or dead";
+        return rule +
+               ": a Generations rule has cells of more than two states; the board's cells are only alive or dead";
     case TRuleErrorCode::Neighbourhood:
         return rule + ": " + NeighbourhoodName(error.detail) +
                " cannot be expressed; the board counts the eight cells around each cell";
@@ -81,7 +82,7 @@ std::string DescribePatternError(const TPatternError& error, TPatternFormat form
     case TPatternErrorCode::UnexpectedCharacter:
         return at + "unexpected " + QuoteCharacters(error.text) +
                (format == TPatternFormat::Plaintext ? "; plaintext rows hold '.' for dead and 'O' or '*' for live cells"
-                                                     : "; RLE runs are b, o and $ with counts, ending in !");
+                                                    : "; RLE runs are b, o and $ with counts, ending in !");
     case TPatternErrorCode::MultiState:
         return at + QuoteCharacters(error.text) + " is a cell in state " + std::to_string(error.state) +
                " of a multi-state pattern; the board's cells are only dead (b or .) or alive (o or A)";

@@ -10,7 +10,8 @@ namespace {
 
 std::string Lowered(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -44,22 +45,32 @@ std::optional<TFileFormat> FormatFromExtension(const std::string& path) {
 
 std::string FormatName(TFileFormat format) {
     switch (format) {
-    case TFileFormat::Board: return "lfd";
-    case TFileFormat::Rle: return "rle";
-    case TFileFormat::Plaintext: return "cells";
-    case TFileFormat::Png: return "png";
-    case TFileFormat::Gif: return "gif";
+    case TFileFormat::Board:
+        return "lfd";
+    case TFileFormat::Rle:
+        return "rle";
+    case TFileFormat::Plaintext:
+        return "cells";
+    case TFileFormat::Png:
+        return "png";
+    case TFileFormat::Gif:
+        return "gif";
     }
     return "";
 }
 
 std::string FormatDescription(TFileFormat format) {
     switch (format) {
-    case TFileFormat::Board: return "board file";
-    case TFileFormat::Rle: return "RLE pattern";
-    case TFileFormat::Plaintext: return "plaintext pattern";
-    case TFileFormat::Png: return "PNG picture";
-    case TFileFormat::Gif: return "animated GIF";
+    case TFileFormat::Board:
+        return "board file";
+    case TFileFormat::Rle:
+        return "RLE pattern";
+    case TFileFormat::Plaintext:
+        return "plaintext pattern";
+    case TFileFormat::Png:
+        return "PNG picture";
+    case TFileFormat::Gif:
+        return "animated GIF";
     }
     return "";
 }

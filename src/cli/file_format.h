@@ -12,7 +12,7 @@ enum class TFileFormat { Board, Rle, Plaintext, Png, Gif };
 // "lfd", "rle", "cells", "png", "gif", in any case.
 std::optional<TFileFormat> FormatFromName(std::string_view name);
 std::optional<TFileFormat> FormatFromExtension(const std::string& path);
-std::string FormatName(TFileFormat format);       // "rle"
+std::string FormatName(TFileFormat format);        // "rle"
 std::string FormatDescription(TFileFormat format); // "RLE pattern"
 
 inline const std::vector<std::string> kBoardFormatNames = {"lfd", "rle", "cells"};

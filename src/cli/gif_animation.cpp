@@ -23,7 +23,8 @@ GifPixelType PaletteIndex(QRgb rgb) {
 
 [[noreturn]] void Fail(int error) {
     const char* text = GifErrorString(error);
-    throw std::runtime_error(std::string("cannot encode the GIF animation: ") + (text != nullptr ? text : "giflib error"));
+    throw std::runtime_error(std::string("cannot encode the GIF animation: ") +
+                             (text != nullptr ? text : "giflib error"));
 }
 
 // Rows and columns where two pictures of the same size differ; empty when equal.

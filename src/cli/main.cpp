@@ -13,7 +13,8 @@
 #include "cli/run_command.h"
 
 int main(int argc, char** argv) {
-    CLI::App tool("Patterns in and out, headless runs and pictures for the 96 x 96 board of ゾルテミア.", "zoltemia-cli");
+    CLI::App tool("Patterns in and out, headless runs and pictures for the 96 x 96 board of ゾルテミア.",
+                  "zoltemia-cli");
     tool.set_version_flag("--version", VersionText());
     tool.require_subcommand(1);
 

@@ -13,16 +13,21 @@
 #include "view/geometry.h"
 
 void TRenderCommand::Add(CLI::App& tool) {
-    command = AddCommand(tool, "render", "Paint the board as the window does: a PNG, or an animated GIF of generations 0 to N");
+    command = AddCommand(tool, "render",
+                         "Paint the board as the window does: a PNG, or an animated GIF of generations 0 to N");
     arguments.AddInput(*command, "The board file or pattern to paint");
     command->add_option("-o,--output", arguments.out, "The picture to write (.png or .gif); - for standard output")
         ->required();
-    command->add_option("-n,--generations", generations,
-                        "A PNG shows generation N; a GIF shows generations 0 to N, N + 1 frames")
+    command
+        ->add_option("-n,--generations", generations,
+                     "A PNG shows generation N; a GIF shows generations 0 to N, N + 1 frames")
         ->check(CLI::NonNegativeNumber);
-    command->add_option("--scale", scale, "Enlarge every pixel to K x K pixels")->type_name("K")->check(CLI::PositiveNumber);
-    delayOption = command->add_option("--delay", delay, "GIF only: how long each frame shows, in milliseconds (default 100)")
-                      ->type_name("MS");
+    command->add_option("--scale", scale, "Enlarge every pixel to K x K pixels")
+        ->type_name("K")
+        ->check(CLI::PositiveNumber);
+    delayOption =
+        command->add_option("--delay", delay, "GIF only: how long each frame shows, in milliseconds (default 100)")
+            ->type_name("MS");
     arguments.AddOutputFormat(*command, "png or gif");
 }
 
@@ -35,7 +40,8 @@ void TRenderCommand::CheckLimits(bool gif) const {
     if (!gif) {
         if (*delayOption) FailUsage("--delay applies to GIF animations only");
         if (generations > kMostGenerations) {
-            FailUsage("-n " + std::to_string(generations) + ": at most " + std::to_string(kMostGenerations) + " generations");
+            FailUsage("-n " + std::to_string(generations) + ": at most " + std::to_string(kMostGenerations) +
+                      " generations");
         }
         return;
     }

@@ -28,6 +28,6 @@ std::int32_t CountLive(const TCellGrid& cells) {
 }
 
 std::int32_t CountForeignValues(const TCellGrid& cells) {
-    return static_cast<std::int32_t>(
-        std::count_if(cells.begin(), cells.end(), [](std::int32_t value) { return value != cellDead && value != cellAlive; }));
+    return static_cast<std::int32_t>(std::count_if(
+        cells.begin(), cells.end(), [](std::int32_t value) { return value != cellDead && value != cellAlive; }));
 }

@@ -15,7 +15,8 @@ bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -128,7 +129,8 @@ private:
         TRuleTable table{};
         for (std::size_t n = 0; n < table.size(); ++n) {
             if (birth_[n] && !survival_[n]) {
-                return TRuleError{TRuleErrorCode::BirthWithoutSurvival, std::string(rule_), static_cast<std::int32_t>(n), -1, {}};
+                return TRuleError{
+                    TRuleErrorCode::BirthWithoutSurvival, std::string(rule_), static_cast<std::int32_t>(n), -1, {}};
             }
             table[n] = birth_[n] ? ruleBirth : survival_[n] ? ruleKeep : ruleDeath;
         }
@@ -161,7 +163,8 @@ TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
     if (colon != std::string_view::npos) {
         const std::string_view topology = rule.substr(colon + 1);
         if (!EqualsIgnoringCase(topology, "P96,96")) {
-            return MakeError(TRuleErrorCode::Topology, rule, static_cast<std::int32_t>(colon + 1), std::string(topology));
+            return MakeError(TRuleErrorCode::Topology, rule, static_cast<std::int32_t>(colon + 1),
+                             std::string(topology));
         }
     }
     if (core.empty()) {
@@ -201,7 +204,8 @@ std::string FormatRuleCodes(const TRuleTable& rules) {
 }
 
 bool HasOnlyKnownCodes(const TRuleTable& rules) {
-    return std::all_of(rules.begin(), rules.end(), [](std::int32_t code) { return code >= ruleBirth && code <= ruleDeath; });
+    return std::all_of(rules.begin(), rules.end(),
+                       [](std::int32_t code) { return code >= ruleBirth && code <= ruleDeath; });
 }
 
 TRuleTable NormalisedRules(const TRuleTable& rules) {

@@ -27,10 +27,10 @@ enum class TRuleErrorCode {
 
 struct TRuleError {
     TRuleErrorCode code = TRuleErrorCode::Empty;
-    std::string rule;          // the text as given, blanks at either end removed
-    std::int32_t count = -1;   // the neighbour count concerned, or -1
+    std::string rule;           // the text as given, blanks at either end removed
+    std::int32_t count = -1;    // the neighbour count concerned, or -1
     std::int32_t position = -1; // 0-based offset into `rule`, or -1
-    std::string detail;        // the topology or the offending letters
+    std::string detail;         // the topology or the offending letters
 };
 
 // Accepts B/S notation in any case ("B3/S23", "b3s23", also "S23/B3"), the old

@@ -9,14 +9,14 @@
 // hold what explains it, so that every front end can say it in its own words.
 
 enum class TPatternErrorCode {
-    NoPattern,           // no header, no row, no cell: nothing to read
-    BadHeader,           // an RLE header "x = …, y = …" that does not read; `text`
-    UnexpectedCharacter, // `text` at `line`, `column`
-    MultiState,          // a cell in `state` 2 or more (multi-state RLE)
-    BadExtendedLine,     // a #CXRLE Pos or Gen that does not read; `text`
+    NoPattern,            // no header, no row, no cell: nothing to read
+    BadHeader,            // an RLE header "x = …, y = …" that does not read; `text`
+    UnexpectedCharacter,  // `text` at `line`, `column`
+    MultiState,           // a cell in `state` 2 or more (multi-state RLE)
+    BadExtendedLine,      // a #CXRLE Pos or Gen that does not read; `text`
     GenerationOutOfRange, // a #CXRLE Gen beyond the 32-bit counter; `text`
-    TooLarge,            // a box of `width` x `height`, beyond 96 x 96
-    BadRule,             // the rule written at `line` is refused; `rule`
+    TooLarge,             // a box of `width` x `height`, beyond 96 x 96
+    BadRule,              // the rule written at `line` is refused; `rule`
 };
 
 struct TPatternError {

@@ -13,7 +13,8 @@ bool BoxFits(const TPatternPosition& at, const TPattern& pattern) {
 
 TPlacement PatternPlacement(const TPattern& pattern) {
     if (pattern.position && BoxFits(*pattern.position, pattern)) {
-        return TPlacement{static_cast<std::int32_t>(pattern.position->x), static_cast<std::int32_t>(pattern.position->y)};
+        return TPlacement{static_cast<std::int32_t>(pattern.position->x),
+                          static_cast<std::int32_t>(pattern.position->y)};
     }
     return TPlacement{(kBoardSide - pattern.width) / 2, (kBoardSide - pattern.height) / 2};
 }

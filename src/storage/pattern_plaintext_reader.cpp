@@ -9,8 +9,8 @@ TExpected<TPattern, TPatternError> ReadPlaintextPattern(std::string_view text) {
     TPatternBuilder builder;
     TTextLines lines(text);
     std::string_view line;
-    std::int64_t row = 0;       // rows so far, blank ones included
-    std::int64_t height = 0;    // up to the last row that is not blank
+    std::int64_t row = 0;    // rows so far, blank ones included
+    std::int64_t height = 0; // up to the last row that is not blank
     bool sawRow = false;
     while (lines.Next(line)) {
         if (!line.empty() && line.front() == '!') continue;

@@ -88,8 +88,10 @@ private:
                 const std::string_view value = item.substr(4);
                 const std::size_t comma = value.find(',');
                 bool overflowY = false;
-                const auto x = comma == std::string_view::npos ? std::nullopt : ReadInteger(value.substr(0, comma), overflow);
-                const auto y = comma == std::string_view::npos ? std::nullopt : ReadInteger(value.substr(comma + 1), overflowY);
+                const auto x =
+                    comma == std::string_view::npos ? std::nullopt : ReadInteger(value.substr(0, comma), overflow);
+                const auto y =
+                    comma == std::string_view::npos ? std::nullopt : ReadInteger(value.substr(comma + 1), overflowY);
                 if ((!x && !overflow) || (!y && !overflowY)) {
                     return Fail(TPatternErrorCode::BadExtendedLine, std::string(item));
                 }

@@ -75,7 +75,8 @@ protected:
 // A board with something in every field: a glider, a value of 2, an odd rule code.
 std::unique_ptr<TBoardState> OddBoard() {
     auto board = std::make_unique<TBoardState>();
-    for (const auto& [x, y] : {std::pair{11, 20}, {12, 21}, {10, 22}, {11, 22}, {12, 22}}) board->cells[CellIndex(x, y)] = 1;
+    for (const auto& [x, y] : {std::pair{11, 20}, {12, 21}, {10, 22}, {11, 22}, {12, 22}})
+        board->cells[CellIndex(x, y)] = 1;
     board->cells[CellIndex(50, 50)] = 2;
     board->generation = 7;
     board->population = 99;
@@ -110,7 +111,10 @@ TEST_F(Cli, ExitStatusesAndMessages) {
          ""},
         {{"info", "missing.rle"}, 1, "missing.rle: No such file or directory", ""},
         {{"convert", "short.lfd", "x.rle"}, 1, "short.lfd: not a board file: a board file is exactly 73772 bytes", ""},
-        {{"convert", "big.rle", "x.lfd"}, 1, "big.rle: the pattern is 200 x 3 cells; the board holds at most 96 x 96", ""},
+        {{"convert", "big.rle", "x.lfd"},
+         1,
+         "big.rle: the pattern is 200 x 3 cells; the board holds at most 96 x 96",
+         ""},
         {{"convert", "-", "x.lfd", "--from", "rle"}, 1, "standard input: line 1, column 1: unexpected 'h'", ""},
         // Usage errors: 2.
         {{}, 2, "A subcommand is required", ""},
@@ -119,7 +123,10 @@ TEST_F(Cli, ExitStatusesAndMessages) {
         {{"run", "glider.rle", "-n", "-1", "-o", "x.rle"}, 2, "", ""},
         {{"convert", "glider.txt", "x.rle"}, 2, "glider.txt: cannot tell the format from the name", ""},
         {{"convert", "-", "x.rle"}, 2, "- needs --from FORMAT", ""},
-        {{"convert", "glider.rle", "x.rle", "--to", "mc"}, 2, "--to mc: the format must be one of lfd, rle or cells", ""},
+        {{"convert", "glider.rle", "x.rle", "--to", "mc"},
+         2,
+         "--to mc: the format must be one of lfd, rle or cells",
+         ""},
         {{"run", "glider.rle", "-n", "1", "-o", "x.rle", "--rule", "B36/S23"},
          2,
          "--rule B36/S23: a cell is born on 6 but does not survive on 6",
@@ -221,10 +228,11 @@ TEST_F(Cli, WritingAPatternSaysWhatItLeavesOut) {
     WriteBoard("odd.lfd", *OddBoard());
     const TToolRun rle = Run({"convert", "odd.lfd", "odd.rle"});
     EXPECT_EQ(rle.status, 0);
-    EXPECT_EQ(rle.err,
-              "zoltemia-cli: warning: odd.rle: the rule codes 2 2 1 0 7 2 2 2 2 include codes other than 0, 1 and 2, "
-              "which act as death; written as B3/S23\n"
-              "zoltemia-cli: warning: odd.rle: 1 cells hold values other than 0 and 1, which act as dead; written as dead\n");
+    EXPECT_EQ(
+        rle.err,
+        "zoltemia-cli: warning: odd.rle: the rule codes 2 2 1 0 7 2 2 2 2 include codes other than 0, 1 and 2, "
+        "which act as death; written as B3/S23\n"
+        "zoltemia-cli: warning: odd.rle: 1 cells hold values other than 0 and 1, which act as dead; written as dead\n");
     EXPECT_NE(ReadText(dir / "odd.rle").find("rule = B3/S23\n"), std::string::npos);
 
     WriteText(dir / "maze.rle", "#CXRLE Gen=12\nx = 2, y = 1, rule = B3/S12345\n2o!");
@@ -243,17 +251,17 @@ struct GollyCase {
 
 // bgolly's results on its bounded 96 x 96 plane, recorded by golly/regenerate.py.
 TEST_F(Cli, RunsAsGollyDoesOnTheBoundedPlane) {
-    const std::vector<GollyCase> cases = {{"gliders", 30},   {"gliders", 200},    {"gun", 120},
-                                          {"gun", 1000},     {"replicator", 31},  {"replicator", 100},
-                                          {"daynight", 300}, {"life34", 300},     {"maze", 300}};
+    const std::vector<GollyCase> cases = {{"gliders", 30},   {"gliders", 200},   {"gun", 120},
+                                          {"gun", 1000},     {"replicator", 31}, {"replicator", 100},
+                                          {"daynight", 300}, {"life34", 300},    {"maze", 300}};
     for (const GollyCase& c : cases) {
         const std::string in = std::string(CLI_TEST_DATA "/") + c.name + ".rle";
         const TToolRun run = Run({"run", in, "-n", std::to_string(c.generations), "-o", "out.rle"});
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
 
         const auto ours = ReadPattern(ReadText(dir / "out.rle"));
-        const auto golly = ReadPattern(ReadText(std::string(CLI_TEST_DATA "/") + c.name + "." +
-                                                std::to_string(c.generations) + ".rle"));
+        const auto golly = ReadPattern(
+            ReadText(std::string(CLI_TEST_DATA "/") + c.name + "." + std::to_string(c.generations) + ".rle"));
         ASSERT_TRUE(ours && golly) << c.name;
         EXPECT_EQ(ours->width, golly->width) << c.name << " " << c.generations;
         EXPECT_EQ(ours->height, golly->height) << c.name << " " << c.generations;
@@ -282,9 +290,9 @@ TEST_F(Cli, PngIsThePictureTheWindowPaints) {
     ASSERT_EQ(png.size(), QSize(481, 481));
     EXPECT_TRUE(png == expected);
 
-    const QImage big = QImage::fromData(reinterpret_cast<const uchar*>(scaled.out.data()),
-                                        static_cast<int>(scaled.out.size()), "PNG")
-                           .convertToFormat(QImage::Format_RGB32);
+    const QImage big =
+        QImage::fromData(reinterpret_cast<const uchar*>(scaled.out.data()), static_cast<int>(scaled.out.size()), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(big.size(), QSize(1443, 1443));
     for (int y = 0; y < big.height(); ++y)
         for (int x = 0; x < big.width(); ++x) ASSERT_EQ(big.pixel(x, y), expected.pixel(x / 3, y / 3)) << x << "," << y;
@@ -327,7 +335,8 @@ TEST_F(Cli, GifHasAFramePerGenerationAndEndsOnTheLastOne) {
             EXPECT_LT(frame.ImageDesc.Width * frame.ImageDesc.Height, 40 * 40); // only what the glider changed
         }
     }
-    const QImage last = QImage(QString::fromStdString((dir / "glider12.png").string())).convertToFormat(QImage::Format_RGB32);
+    const QImage last =
+        QImage(QString::fromStdString((dir / "glider12.png").string())).convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(shown == last);
 }
 

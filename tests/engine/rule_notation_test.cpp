@@ -33,8 +33,8 @@ TEST(ParseRule, AcceptsTheNotationsRealFilesUse) {
         {"23/3", "DDKBDDDDD"},
         {"Life", "DDKBDDDDD"},
         {"LIFE", "DDKBDDDDD"},
-        {"  B3/S23\r\n", "DDKBDDDDD"},        // blanks around it, as in a header
-        {"B3/S23:P96,96", "DDKBDDDDD"},       // the board's own bounded plane
+        {"  B3/S23\r\n", "DDKBDDDDD"},  // blanks around it, as in a header
+        {"B3/S23:P96,96", "DDKBDDDDD"}, // the board's own bounded plane
         {"B3/S23:p96,96", "DDKBDDDDD"},
         {"B1357/S1357", "DBDBDBDBD"},
         {"B3678/S34678", "DDDBKDBBB"},
@@ -43,7 +43,7 @@ TEST(ParseRule, AcceptsTheNotationsRealFilesUse) {
         {"B012345678/S012345678", "BBBBBBBBB"},
         {"/", "DDDDDDDDD"},
         {"012345678/", "KKKKKKKKK"},
-        {"B33/S323", "DDKBDDDDD"},            // a count written twice is still one count
+        {"B33/S323", "DDKBDDDDD"}, // a count written twice is still one count
         {"B3/S23/", "DDKBDDDDD"},
     };
     for (const Accepted& c : cases) {

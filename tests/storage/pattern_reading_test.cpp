@@ -130,7 +130,7 @@ TEST(ReadPattern, RefusesABoxBeyondTheBoardNamingItsSize) {
     const std::vector<Case> cases = {
         {"x = 200, y = 50\no!", kRle, 200, 50},
         {"x = 96, y = 97\no!", kRle, 96, 97},
-        {"x = 2, y = 2\n2o$97o!", kRle, 97, 2},     // the cells, not the header, go too far
+        {"x = 2, y = 2\n2o$97o!", kRle, 97, 2},                 // the cells, not the header, go too far
         {"x = 1, y = 1\no99999999999$o!", kRle, 1, 2147483647}, // counts beyond any number
         {"99999999999o!", kRle, 2147483647, 1},
         {std::string(97, '.') + "\n", kPlain, 97, 1},

@@ -76,7 +76,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(WriteRlePattern, WritesPositionGenerationBoxAndRule) {
     auto board = EmptyBoard();
-    for (const auto& [x, y] : {std::pair{11, 20}, {12, 21}, {10, 22}, {11, 22}, {12, 22}}) board->cells[CellIndex(x, y)] = 1;
+    for (const auto& [x, y] : {std::pair{11, 20}, {12, 21}, {10, 22}, {11, 22}, {12, 22}})
+        board->cells[CellIndex(x, y)] = 1;
     board->generation = 3;
     EXPECT_EQ(WriteRlePattern(*board), "#CXRLE Pos=10,20 Gen=3\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n");
 
