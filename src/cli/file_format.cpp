@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 
 #include "cli/cli_error.h"
 
@@ -25,15 +26,32 @@ std::string Joined(const std::vector<std::string>& names, const char* prefix = "
     return out;
 }
 
+struct TFormatNames {
+    TFileFormat format;
+    const char* name;
+    const char* description;
+};
+
+constexpr TFormatNames kFormats[] = {
+    {TFileFormat::Board, "lfd", "board file"},
+    {TFileFormat::Rle, "rle", "RLE pattern"},
+    {TFileFormat::Plaintext, "cells", "plaintext pattern"},
+    {TFileFormat::Png, "png", "PNG picture"},
+    {TFileFormat::Gif, "gif", "animated GIF"},
+};
+
+const TFormatNames& NamesOf(TFileFormat format) {
+    return *std::find_if(std::begin(kFormats), std::end(kFormats),
+                         [format](const TFormatNames& names) { return names.format == format; });
+}
+
 } // namespace
 
 std::optional<TFileFormat> FormatFromName(std::string_view name) {
     const std::string lowered = Lowered(name);
-    if (lowered == "lfd") return TFileFormat::Board;
-    if (lowered == "rle") return TFileFormat::Rle;
-    if (lowered == "cells") return TFileFormat::Plaintext;
-    if (lowered == "png") return TFileFormat::Png;
-    if (lowered == "gif") return TFileFormat::Gif;
+    for (const TFormatNames& names : kFormats) {
+        if (lowered == names.name) return names.format;
+    }
     return std::nullopt;
 }
 
@@ -43,37 +61,9 @@ std::optional<TFileFormat> FormatFromExtension(const std::string& path) {
     return FormatFromName(std::string_view(extension).substr(1));
 }
 
-std::string FormatName(TFileFormat format) {
-    switch (format) {
-    case TFileFormat::Board:
-        return "lfd";
-    case TFileFormat::Rle:
-        return "rle";
-    case TFileFormat::Plaintext:
-        return "cells";
-    case TFileFormat::Png:
-        return "png";
-    case TFileFormat::Gif:
-        return "gif";
-    }
-    return "";
-}
+std::string FormatName(TFileFormat format) { return NamesOf(format).name; }
 
-std::string FormatDescription(TFileFormat format) {
-    switch (format) {
-    case TFileFormat::Board:
-        return "board file";
-    case TFileFormat::Rle:
-        return "RLE pattern";
-    case TFileFormat::Plaintext:
-        return "plaintext pattern";
-    case TFileFormat::Png:
-        return "PNG picture";
-    case TFileFormat::Gif:
-        return "animated GIF";
-    }
-    return "";
-}
+std::string FormatDescription(TFileFormat format) { return NamesOf(format).description; }
 
 TFileFormat ResolveFormat(const std::string& path, const std::string& named, const std::vector<std::string>& allowed,
                           const char* option) {
