@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds ゾルテミア and starts it.
+# Builds ゾルテミア (and its command-line tool, build/zoltemia-cli) and starts it.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}"
 
 configure_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$ROOT/build" --target zoltemia -j "$(nproc)"
+cmake --build "$ROOT/build" --target zoltemia zoltemia-cli -j "$(nproc)"
 
 ensure_runtime_dir
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

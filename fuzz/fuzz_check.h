@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstdlib>
+
+// A broken promise is a crash, which libFuzzer reports with its input.
+inline void Expect(bool condition) {
+    if (!condition) std::abort();
+}

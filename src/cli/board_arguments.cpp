@@ -1,0 +1,21 @@
+#include "cli/board_arguments.h"
+
+void TBoardArguments::AddInput(CLI::App& command, const std::string& what) {
+    command.add_option("IN", in, what + "; - for standard input")->required();
+    command.add_option("--from", from, "Read IN as lfd, rle or cells, whatever its name")->type_name("FORMAT");
+    ruleOption = command.add_option("--rule", rule, "Use RULE instead of the file's rule (B3/S23, 23/3, Life)")
+                     ->type_name("RULE");
+}
+
+void TBoardArguments::AddOutputFormat(CLI::App& command, const std::string& formats) {
+    command.add_option("--to", to, "Write as " + formats + ", whatever the name")->type_name("FORMAT");
+}
+
+std::optional<TRuleTable> TBoardArguments::Rule() const {
+    if (ruleOption == nullptr || ruleOption->count() == 0) return std::nullopt;
+    return ParseRuleOption(rule);
+}
+
+TBoardInput TBoardArguments::Read() const {
+    return ReadBoardInput(in, ResolveFormat(in, from, kBoardFormatNames, "--from"), Rule());
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+// Every command: its own --help and --version.
+CLI::App* AddCommand(CLI::App& tool, const std::string& name, const std::string& description);
+
+std::string VersionText();

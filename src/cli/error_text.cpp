@@ -1,0 +1,114 @@
+#include "cli/error_text.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const kKeepsOnlyThree = "each count can only be birth, keep or death";
+
+std::string NeighbourhoodName(const std::string& letter) {
+    if (letter == "h" || letter == "H") return "the hexagonal neighbourhood";
+    if (letter == "v" || letter == "V") return "the von Neumann neighbourhood";
+    return "a larger than life neighbourhood";
+}
+
+std::string LinePrefix(const TPatternError& error) {
+    if (error.line <= 0) return {};
+    std::string prefix = "line " + std::to_string(error.line);
+    if (error.column > 0) prefix += ", column " + std::to_string(error.column);
+    return prefix + ": ";
+}
+
+} // namespace
+
+std::string QuoteCharacters(const std::string& text) {
+    std::string out = "'";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            out += escaped;
+        }
+    }
+    return out + "'";
+}
+
+std::string DescribeRuleError(const TRuleError& error) {
+    const std::string& rule = error.rule;
+    switch (error.code) {
+    case TRuleErrorCode::Empty:
+        return "the rule is empty; write it in B/S notation, such as B3/S23";
+    case TRuleErrorCode::UnknownName:
+        return rule + ": no rule of that name is known here; write it in B/S notation, such as B3/S23";
+    case TRuleErrorCode::Syntax:
+        if (error.detail.empty()) {
+            return rule + ": the rule ends too soon; write it in B/S notation, such as B3/S23";
+        }
+        return rule + ": unexpected " + QuoteCharacters(error.detail) + " at character " +
+               std::to_string(error.position + 1) + "; write the rule in B/S notation, such as B3/S23";
+    case TRuleErrorCode::CountOutOfRange:
+        return rule + ": " + std::to_string(error.count) + " is not a neighbour count; counts go from 0 to 8";
+    case TRuleErrorCode::BirthWithoutSurvival:
+        return rule + ": a cell is born on " + std::to_string(error.count) + " but does not survive on " +
+               std::to_string(error.count) + "; " + kKeepsOnlyThree;
+    case TRuleErrorCode::NonTotalistic:
+        return rule + ": a non-totalistic rule (the letters " + QuoteCharacters(error.detail) +
+               ") looks at where the neighbours are, not only how many; " + kKeepsOnlyThree;
+    case TRuleErrorCode::Generations:
+        return rule +
+               ": a Generations rule has cells of more than two states; the board's cells are only alive or dead";
+    case TRuleErrorCode::Neighbourhood:
+        return rule + ": " + NeighbourhoodName(error.detail) +
+               " cannot be expressed; the board counts the eight cells around each cell";
+    case TRuleErrorCode::Topology:
+        return rule + ": the topology " + QuoteCharacters(error.detail) +
+               " cannot be expressed; the board is a bounded 96 x 96 plane (:P96,96)";
+    }
+    return rule + ": the rule cannot be expressed";
+}
+
+std::string DescribePatternError(const TPatternError& error, TPatternFormat format) {
+    const std::string at = LinePrefix(error);
+    switch (error.code) {
+    case TPatternErrorCode::NoPattern:
+        return "no pattern: there is no header, row or cell in it";
+    case TPatternErrorCode::BadHeader:
+        return at + "the header " + QuoteCharacters(error.text) +
+               " does not read as \"x = WIDTH, y = HEIGHT, rule = RULE\"";
+    case TPatternErrorCode::UnexpectedCharacter:
+        return at + "unexpected " + QuoteCharacters(error.text) +
+               (format == TPatternFormat::Plaintext ? "; plaintext rows hold '.' for dead and 'O' or '*' for live cells"
+                                                    : "; RLE runs are b, o and $ with counts, ending in !");
+    case TPatternErrorCode::MultiState:
+        return at + QuoteCharacters(error.text) + " is a cell in state " + std::to_string(error.state) +
+               " of a multi-state pattern; the board's cells are only dead (b or .) or alive (o or A)";
+    case TPatternErrorCode::BadExtendedLine:
+        return at + "the #CXRLE item " + QuoteCharacters(error.text) + " does not read as Pos=X,Y or Gen=G";
+    case TPatternErrorCode::GenerationOutOfRange:
+        return at + "generation " + error.text +
+               " is beyond the generation counter, which goes from -2147483648 to 2147483647";
+    case TPatternErrorCode::TooLarge:
+        return "the pattern is " + std::to_string(error.width) + " x " + std::to_string(error.height) +
+               " cells; the board holds at most 96 x 96";
+    case TPatternErrorCode::BadRule:
+        return at + DescribeRuleError(error.rule);
+    }
+    return at + "not a pattern";
+}
+
+std::string DescribeInOutError(const EInOutError& error) {
+    switch (error.ErrorCode()) {
+    case EInOutError::kFileNotFound:
+        return "no such file or folder";
+    case EInOutError::kAccessDenied:
+        return "access denied";
+    case EInOutError::kDiskFull:
+        return "the disk is full";
+    default:
+        return std::strerror(error.ErrorCode());
+    }
+}

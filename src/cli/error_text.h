@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "engine/rule_notation.h"
+#include "platform/in_out_error.h"
+#include "storage/pattern_error.h"
+#include "storage/pattern_reader.h"
+
+// The reasons of the libraries' errors in English, for the command line.
+
+// "B36/S23: a cell is born on 6 but does not survive on 6; …"
+std::string DescribeRuleError(const TRuleError& error);
+
+// "line 3, column 7: …", or the reason alone where no line applies.
+std::string DescribePatternError(const TPatternError& error, TPatternFormat format);
+
+std::string DescribeInOutError(const EInOutError& error);
+
+// A character as it can be shown in a message: printable ASCII quoted,
+// anything else as \xNN.
+std::string QuoteCharacters(const std::string& text);

@@ -1,0 +1,66 @@
+#include "cli/info_command.h"
+
+#include <iostream>
+
+#include "cli/board_input.h"
+#include "cli/cli_error.h"
+#include "cli/command.h"
+#include "engine/live_cells.h"
+#include "engine/rule_notation.h"
+
+namespace {
+
+std::string RuleText(const TRuleTable& rules) {
+    if (HasOnlyKnownCodes(rules)) return FormatRule(rules);
+    return "codes " + FormatRuleCodes(rules) + " (codes other than 0, 1 and 2 act as death: " + FormatRule(rules) + ")";
+}
+
+std::string Box(std::int32_t width, std::int32_t height, std::int32_t left, std::int32_t top) {
+    return std::to_string(width) + " x " + std::to_string(height) + " at (" + std::to_string(left) + ", " +
+           std::to_string(top) + ")";
+}
+
+void Describe(const TBoardInput& input, std::ostream& out) {
+    const TBoardState& board = *input.board;
+    const std::int32_t population = CountLive(board.cells);
+    out << input.name << ": " << FormatDescription(input.format) << "\n";
+    out << "  generation: " << board.generation << "\n";
+    out << "  population: " << population;
+    if (input.format == TFileFormat::Board && input.storedPopulation != population) {
+        out << " (the file says " << input.storedPopulation << ")";
+    }
+    out << "\n  rule: " << RuleText(board.rules) << "\n";
+    const TLiveBounds live = LiveBounds(board.cells);
+    out << "  live cells: " << (live.empty ? "none" : Box(live.width, live.height, live.left, live.top)) << "\n";
+    if (input.format == TFileFormat::Board) {
+        out << "  cells with other values than 0 and 1: " << CountForeignValues(board.cells) << "\n";
+    } else {
+        out << "  pattern box: " << Box(input.boxWidth, input.boxHeight, input.placement.left, input.placement.top)
+            << "\n";
+    }
+}
+
+} // namespace
+
+void TInfoCommand::Add(CLI::App& tool) {
+    command = AddCommand(tool, "info", "Tell the format, generation, population, rule and live cells of each file");
+    command->add_option("FILE", files, "Board files (.lfd) and patterns (.rle, .cells); - for standard input")
+        ->required();
+    command->add_option("--from", from, "Read every FILE as lfd, rle or cells, whatever its name")->type_name("FORMAT");
+}
+
+int TInfoCommand::Run() const {
+    std::vector<TFileFormat> formats;
+    for (const std::string& file : files) formats.push_back(ResolveFormat(file, from, kBoardFormatNames, "--from"));
+
+    int status = kExitSuccess;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        try {
+            Describe(ReadBoardInput(files[i], formats[i], std::nullopt), std::cout);
+        } catch (const TCliError& error) {
+            std::cerr << "zoltemia-cli: " << error.what() << "\n";
+            status = error.Status();
+        }
+    }
+    return status;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+#include <QImage>
+
+// `picture` enlarged `scale` times, each pixel becoming a scale x scale block.
+QImage Enlarged(const QImage& picture, int scale);
+
+// The bytes of a PNG file of `picture`.
+std::string EncodePng(const QImage& picture);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/board_state.h"
+#include "engine/expected.h"
+
+// Rules in the notation the life community uses, and the rule table behind
+// them. The table gives each neighbour count one outcome: birth ("生"), keep
+// ("維持") or death ("死"). So it expresses exactly the rules whose birth counts
+// also survive: a count in B is birth, a count only in S is keep, any other
+// count is death.
+
+enum class TRuleErrorCode {
+    Empty,                // nothing but blanks
+    UnknownName,          // a word that names no rule we know
+    Syntax,               // an unexpected character, at `position`
+    CountOutOfRange,      // a digit 9 among the counts
+    BirthWithoutSurvival, // `count` is born but does not survive
+    NonTotalistic,        // letters after the counts (isotropic non-totalistic)
+    Generations,          // a third part: cells with more than two states
+    Neighbourhood,        // hexagonal, von Neumann, larger than life…
+    Topology,             // a bounded grid or torus other than the board's, in `detail`
+};
+
+struct TRuleError {
+    TRuleErrorCode code = TRuleErrorCode::Empty;
+    std::string rule;           // the text as given, blanks at either end removed
+    std::int32_t count = -1;    // the neighbour count concerned, or -1
+    std::int32_t position = -1; // 0-based offset into `rule`, or -1
+    std::string detail;         // the topology or the offending letters
+};
+
+// Accepts B/S notation in any case ("B3/S23", "b3s23", also "S23/B3"), the old
+// S/B form ("23/3"), the name "Life", and the board's own topology ":P96,96"
+// after any of them.
+TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text);
+
+// B = the birth counts, S = the birth and keep counts: "B3/S23". Codes outside
+// 0..2 act as death in the generation step and are written so.
+std::string FormatRule(const TRuleTable& rules);
+
+// The nine codes as they stand, for tables that B/S notation cannot show
+// faithfully: "2 2 1 0 7 2 2 2 2".
+std::string FormatRuleCodes(const TRuleTable& rules);
+
+// Whether every code is one of birth, keep and death.
+bool HasOnlyKnownCodes(const TRuleTable& rules);
+
+// The table as the generation step sees it: codes outside 0..2 become death.
+TRuleTable NormalisedRules(const TRuleTable& rules);

@@ -1,0 +1,45 @@
+#include "storage/pattern_placement.h"
+
+#include "engine/live_cells.h"
+
+namespace {
+
+bool BoxFits(const TPatternPosition& at, const TPattern& pattern) {
+    // Compared one side at a time: a file's position may be any 64-bit number.
+    return at.x >= 0 && at.y >= 0 && at.x <= kBoardSide - pattern.width && at.y <= kBoardSide - pattern.height;
+}
+
+} // namespace
+
+TPlacement PatternPlacement(const TPattern& pattern) {
+    if (pattern.position && BoxFits(*pattern.position, pattern)) {
+        return TPlacement{static_cast<std::int32_t>(pattern.position->x),
+                          static_cast<std::int32_t>(pattern.position->y)};
+    }
+    return TPlacement{(kBoardSide - pattern.width) / 2, (kBoardSide - pattern.height) / 2};
+}
+
+void PlacePattern(const TPattern& pattern, const TRuleTable& rules, TBoardState& board) {
+    board.cells.fill(cellDead);
+    board.prevCells.fill(cellDead);
+    board.generation = pattern.generation;
+    board.rules = rules;
+    const TPlacement at = PatternPlacement(pattern);
+    StampPattern(pattern, at.left, at.top, board);
+}
+
+void StampPattern(const TPattern& pattern, std::int32_t left, std::int32_t top, TBoardState& board) {
+    for (std::int32_t x = 0; x < pattern.width; ++x) {
+        for (std::int32_t y = 0; y < pattern.height; ++y) {
+            // Compared in 64 bits: a paste may be asked for far off the board.
+            const std::int64_t boardX = std::int64_t{left} + x;
+            const std::int64_t boardY = std::int64_t{top} + y;
+            if (!pattern.IsAlive(x, y) || boardX < 0 || boardY < 0 || boardX >= kBoardSide || boardY >= kBoardSide) {
+                continue;
+            }
+            board.cells[CellIndex(static_cast<std::int32_t>(boardX), static_cast<std::int32_t>(boardY))] = cellAlive;
+        }
+    }
+    // Recounted rather than adjusted: a loaded file may bring any count.
+    board.population = CountLive(board.cells);
+}

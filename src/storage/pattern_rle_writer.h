@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "engine/board_state.h"
+
+// The board's live cells as RLE: "#CXRLE Pos=X,Y Gen=G" with the top-left of
+// the live cells' box and the generation, so that reading it back restores
+// both; the header with that box and the rule in B/S notation; runs of b, o
+// and $ in lines of at most 70 characters, ending in '!'. Only the value 1 is
+// alive; rule codes outside 0..2 are written as the death they act as.
+std::string WriteRlePattern(const TBoardState& board);
+
+inline constexpr std::size_t kRleLineLimit = 70;

@@ -1,0 +1,353 @@
+// The real zoltemia-cli, run as a user would: exit statuses and messages,
+// conversions through files and pipes, runs checked against Golly, and the
+// pictures checked against the window's own painter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <gif_lib.h>
+
+#include "engine/board_state.h"
+#include "engine/live_cells.h"
+#include "storage/board_image.h"
+#include "storage/pattern_reader.h"
+#include "tool_runner.h"
+#include "view/board_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kGlider = "#N Glider\r\n#C The smallest spaceship\r\nx = 3, y = 3, rule = B3/S23\r\nbo$2bo$3o!\r\n";
+const std::string kHighLife = "#N Replicator\nx = 5, y = 5, rule = B36/S23\n2b3o$bo2bo$o3bo$o2bo$3o!\n";
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zoltemia-cli-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        WriteText(dir / "glider.rle", kGlider);
+        WriteText(dir / "highlife.rle", kHighLife);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    TToolRun Run(const std::vector<std::string>& arguments, const std::string& input = {}) {
+        return RunTool(arguments, dir, input);
+    }
+
+    void WriteBoard(const std::string& name, const TBoardState& board) {
+        TBoardImage image;
+        EncodeBoard(board, image);
+        WriteText(dir / name, std::string(image.begin(), image.end()));
+    }
+
+    std::unique_ptr<TBoardState> ReadBoard(const std::string& name) {
+        const std::string bytes = ReadText(dir / name);
+        auto board = std::make_unique<TBoardState>();
+        TBoardImage image{};
+        EXPECT_EQ(bytes.size(), image.size()) << name;
+        std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
+        DecodeBoard(image, *board);
+        return board;
+    }
+
+    std::vector<std::string> FolderNames() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+};
+
+// A board with something in every field: a glider, a value of 2, an odd rule code.
+std::unique_ptr<TBoardState> OddBoard() {
+    auto board = std::make_unique<TBoardState>();
+    for (const auto& [x, y] : {std::pair{11, 20}, {12, 21}, {10, 22}, {11, 22}, {12, 22}})
+        board->cells[CellIndex(x, y)] = 1;
+    board->cells[CellIndex(50, 50)] = 2;
+    board->generation = 7;
+    board->population = 99;
+    board->rules = {2, 2, 1, 0, 7, 2, 2, 2, 2};
+    board->prevCells[CellIndex(1, 1)] = 1;
+    return board;
+}
+
+struct StatusCase {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err; // a part of standard error
+    std::string out; // a part of standard output
+};
+
+TEST_F(Cli, ExitStatusesAndMessages) {
+    WriteText(dir / "short.lfd", "not a board");
+    WriteText(dir / "big.rle", "x = 200, y = 3\no!");
+    const std::string version = std::string("zoltemia-cli ") + ZOLTEMIA_VERSION;
+    const std::vector<StatusCase> cases = {
+        {{"info", "glider.rle"}, 0, "", "population: 5"},
+        {{"--version"}, 0, "", version},
+        {{"render", "--version"}, 0, "", version},
+        {{"info", "--version"}, 0, "", version},
+        {{"convert", "--help"}, 0, "", "Usage: zoltemia-cli convert"},
+        {{"run", "--help"}, 0, "", "--generations"},
+        // Bad input or data: 1, naming the file, the line where it helps, and why.
+        {{"run", "highlife.rle", "-n", "1", "-o", "x.rle"},
+         1,
+         "zoltemia-cli: highlife.rle: line 2: B36/S23: a cell is born on 6 but does not survive on 6; "
+         "each count can only be birth, keep or death\n",
+         ""},
+        {{"info", "missing.rle"}, 1, "missing.rle: No such file or directory", ""},
+        {{"convert", "short.lfd", "x.rle"}, 1, "short.lfd: not a board file: a board file is exactly 73772 bytes", ""},
+        {{"convert", "big.rle", "x.lfd"},
+         1,
+         "big.rle: the pattern is 200 x 3 cells; the board holds at most 96 x 96",
+         ""},
+        {{"convert", "-", "x.lfd", "--from", "rle"}, 1, "standard input: line 1, column 1: unexpected 'h'", ""},
+        // Usage errors: 2.
+        {{}, 2, "A subcommand is required", ""},
+        {{"frobnicate"}, 2, "", ""},
+        {{"run", "glider.rle", "-o", "x.rle"}, 2, "--generations is required", ""},
+        {{"run", "glider.rle", "-n", "-1", "-o", "x.rle"}, 2, "", ""},
+        {{"convert", "glider.txt", "x.rle"}, 2, "glider.txt: cannot tell the format from the name", ""},
+        {{"convert", "-", "x.rle"}, 2, "- needs --from FORMAT", ""},
+        {{"convert", "glider.rle", "x.rle", "--to", "mc"},
+         2,
+         "--to mc: the format must be one of lfd, rle or cells",
+         ""},
+        {{"run", "glider.rle", "-n", "1", "-o", "x.rle", "--rule", "B36/S23"},
+         2,
+         "--rule B36/S23: a cell is born on 6 but does not survive on 6",
+         ""},
+        {{"render", "glider.rle", "-o", "x.gif", "--scale", "9"}, 2, "at most 8 times", ""},
+        {{"render", "glider.rle", "-o", "x.gif", "-n", "2500", "--scale", "2"}, 2, "(N + 1) x K x K", ""},
+        {{"render", "glider.rle", "-o", "x.gif", "--delay", "5"}, 2, "from 10 to 655350 milliseconds", ""},
+        {{"render", "glider.rle", "-o", "x.png", "--delay", "50"}, 2, "--delay applies to GIF animations only", ""},
+    };
+    for (const StatusCase& c : cases) {
+        std::string line;
+        for (const std::string& a : c.arguments) line += a + " ";
+        const TToolRun run = Run(c.arguments, "hello");
+        EXPECT_EQ(run.status, c.status) << line << "\nstderr: " << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\nstderr: " << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\nstdout: " << run.out;
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "") << line;
+        }
+    }
+    // None of them left a file behind.
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"big.rle", "glider.rle", "highlife.rle", "short.lfd"}));
+}
+
+TEST_F(Cli, AnErrorLeavesTheOutputFileAsItWas) {
+    WriteText(dir / "out.lfd", "the old file");
+    WriteText(dir / "bad.rle", "x = 3, y = 1\nokb!");
+    EXPECT_EQ(Run({"convert", "bad.rle", "out.lfd"}).status, 1);
+    EXPECT_EQ(Run({"run", "highlife.rle", "-n", "5", "-o", "out.lfd"}).status, 1);
+    EXPECT_EQ(Run({"convert", "glider.rle", "out.lfd", "--rule", "B2/S"}).status, 2);
+    EXPECT_EQ(ReadText(dir / "out.lfd"), "the old file");
+
+    // With a rule of its own the same pattern runs, and replaces the file.
+    EXPECT_EQ(Run({"run", "highlife.rle", "-n", "5", "-o", "out.lfd", "--rule", "B3/S23"}).status, 0);
+    EXPECT_EQ(ReadBoard("out.lfd")->generation, 5);
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"bad.rle", "glider.rle", "highlife.rle", "out.lfd"}));
+}
+
+TEST_F(Cli, ConvertsBetweenEveryFormatThroughFilesAndPipes) {
+    auto board = OddBoard();
+    board->cells[CellIndex(50, 50)] = 0;
+    board->rules = {0, 1, 2, 1, 0, 2, 2, 1, 0};
+    WriteBoard("board.lfd", *board);
+
+    // .lfd -> .rle -> .lfd keeps the live cells, the generation and the rule table.
+    ASSERT_EQ(Run({"convert", "board.lfd", "board.rle"}).status, 0);
+    ASSERT_EQ(Run({"convert", "board.rle", "back.LFD"}).status, 0);
+    const auto back = ReadBoard("back.LFD");
+    EXPECT_EQ(back->cells, board->cells);
+    EXPECT_EQ(back->generation, 7);
+    EXPECT_EQ(back->rules, board->rules);
+    EXPECT_EQ(back->population, 5);
+
+    // .rle -> .cells on standard output -> .lfd from standard input: the shape, centred.
+    const TToolRun cells = Run({"convert", "board.rle", "-", "--to", "cells"});
+    ASSERT_EQ(cells.status, 0) << cells.err;
+    EXPECT_EQ(cells.out, ".O.\n..O\nOOO\n");
+    ASSERT_EQ(Run({"convert", "-", "centred.lfd", "--from", "cells"}, cells.out).status, 0);
+    const TLiveBounds box = LiveBounds(ReadBoard("centred.lfd")->cells);
+    EXPECT_EQ(box.left, 46);
+    EXPECT_EQ(box.top, 46);
+    EXPECT_EQ(box.width, 3);
+
+    // A board file through a pipe both ways comes out byte for byte.
+    const TToolRun piped = Run({"convert", "-", "-", "--from", "lfd", "--to", "lfd"}, ReadText(dir / "board.lfd"));
+    ASSERT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, ReadText(dir / "board.lfd"));
+
+    // What Golly writes reads here too: its bounded plane is the board's.
+    ASSERT_EQ(Run({"convert", fs::path(CLI_TEST_DATA "/gun.120.rle").string(), "gun.cells"}).status, 0);
+    EXPECT_EQ(ReadText(dir / "gun.cells").substr(0, 4), "....");
+}
+
+TEST_F(Cli, InfoTellsEverythingAboutEachFile) {
+    WriteBoard("odd.lfd", *OddBoard());
+    const TToolRun run = Run({"info", "odd.lfd", "glider.rle", "missing.cells"});
+    EXPECT_EQ(run.status, 1); // one file is missing, the others are told all the same
+    EXPECT_EQ(run.err, "zoltemia-cli: missing.cells: No such file or directory\n");
+    EXPECT_EQ(run.out, "odd.lfd: board file\n"
+                       "  generation: 7\n"
+                       "  population: 5 (the file says 99)\n"
+                       "  rule: codes 2 2 1 0 7 2 2 2 2 (codes other than 0, 1 and 2 act as death: B3/S23)\n"
+                       "  live cells: 3 x 3 at (10, 20)\n"
+                       "  cells with other values than 0 and 1: 1\n"
+                       "glider.rle: RLE pattern\n"
+                       "  generation: 0\n"
+                       "  population: 5\n"
+                       "  rule: B3/S23\n"
+                       "  live cells: 3 x 3 at (46, 46)\n"
+                       "  pattern box: 3 x 3 at (46, 46)\n");
+    // Standard input needs a format, which --from gives every file.
+    EXPECT_EQ(Run({"info", "glider.rle", "-"}).status, 2);
+    const TToolRun piped = Run({"info", "-", "--from", "rle"}, kGlider);
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out.substr(0, 28), "standard input: RLE pattern\n");
+}
+
+TEST_F(Cli, WritingAPatternSaysWhatItLeavesOut) {
+    WriteBoard("odd.lfd", *OddBoard());
+    const TToolRun rle = Run({"convert", "odd.lfd", "odd.rle"});
+    EXPECT_EQ(rle.status, 0);
+    EXPECT_EQ(
+        rle.err,
+        "zoltemia-cli: warning: odd.rle: the rule codes 2 2 1 0 7 2 2 2 2 include codes other than 0, 1 and 2, "
+        "which act as death; written as B3/S23\n"
+        "zoltemia-cli: warning: odd.rle: 1 cells hold values other than 0 and 1, which act as dead; written as dead\n");
+    EXPECT_NE(ReadText(dir / "odd.rle").find("rule = B3/S23\n"), std::string::npos);
+
+    WriteText(dir / "maze.rle", "#CXRLE Gen=12\nx = 2, y = 1, rule = B3/S12345\n2o!");
+    const TToolRun cells = Run({"convert", "maze.rle", "maze.cells"});
+    EXPECT_EQ(cells.status, 0);
+    EXPECT_NE(cells.err.find("the rule B3/S12345 is left out"), std::string::npos) << cells.err;
+    EXPECT_NE(cells.err.find("generation 12 is left out"), std::string::npos) << cells.err;
+    // A plain Life pattern at generation 0 loses nothing.
+    EXPECT_EQ(Run({"convert", "glider.rle", "glider.cells"}).err, "");
+}
+
+struct GollyCase {
+    const char* name;
+    int generations;
+};
+
+// bgolly's results on its bounded 96 x 96 plane, recorded by golly/regenerate.py.
+TEST_F(Cli, RunsAsGollyDoesOnTheBoundedPlane) {
+    const std::vector<GollyCase> cases = {{"gliders", 30},   {"gliders", 200},   {"gun", 120},
+                                          {"gun", 1000},     {"replicator", 31}, {"replicator", 100},
+                                          {"daynight", 300}, {"life34", 300},    {"maze", 300}};
+    for (const GollyCase& c : cases) {
+        const std::string in = std::string(CLI_TEST_DATA "/") + c.name + ".rle";
+        const TToolRun run = Run({"run", in, "-n", std::to_string(c.generations), "-o", "out.rle"});
+        ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+
+        const auto ours = ReadPattern(ReadText(dir / "out.rle"));
+        const auto golly = ReadPattern(
+            ReadText(std::string(CLI_TEST_DATA "/") + c.name + "." + std::to_string(c.generations) + ".rle"));
+        ASSERT_TRUE(ours && golly) << c.name;
+        EXPECT_EQ(ours->width, golly->width) << c.name << " " << c.generations;
+        EXPECT_EQ(ours->height, golly->height) << c.name << " " << c.generations;
+        EXPECT_EQ(ours->cells, golly->cells) << c.name << " " << c.generations;
+        EXPECT_EQ(run.out, "generation " + std::to_string(c.generations) + ", population " +
+                               std::to_string(golly->cells.count()) + "\n");
+    }
+}
+
+// What the window shows after loading the board: TBoardPicture's whole repaint.
+QImage WindowPicture(TBoardState board) {
+    TBoardPicture picture;
+    picture.PaintWhole(board);
+    return picture.workBmp.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(Cli, PngIsThePictureTheWindowPaints) {
+    WriteBoard("odd.lfd", *OddBoard());
+    ASSERT_EQ(Run({"render", "odd.lfd", "-o", "odd.png"}).status, 0);
+    ASSERT_EQ(Run({"render", "odd.lfd", "-o", "-", "--to", "png", "--scale", "3"}).status, 0);
+    const TToolRun scaled = Run({"render", "odd.lfd", "-o", "-", "--to", "png", "--scale", "3"});
+    ASSERT_EQ(scaled.status, 0);
+
+    const QImage expected = WindowPicture(*OddBoard());
+    const QImage png = QImage(QString::fromStdString((dir / "odd.png").string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(png.size(), QSize(481, 481));
+    EXPECT_TRUE(png == expected);
+
+    const QImage big =
+        QImage::fromData(reinterpret_cast<const uchar*>(scaled.out.data()), static_cast<int>(scaled.out.size()), "PNG")
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(big.size(), QSize(1443, 1443));
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x) ASSERT_EQ(big.pixel(x, y), expected.pixel(x / 3, y / 3)) << x << "," << y;
+}
+
+TEST_F(Cli, GifHasAFramePerGenerationAndEndsOnTheLastOne) {
+    ASSERT_EQ(Run({"render", "glider.rle", "-n", "12", "-o", "glider.gif", "--delay", "50"}).status, 0);
+    ASSERT_EQ(Run({"render", "glider.rle", "-n", "12", "-o", "glider12.png"}).status, 0);
+
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName((dir / "glider.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr) << GifErrorString(error);
+    const std::unique_ptr<GifFileType, void (*)(GifFileType*)> closer(gif, [](GifFileType* g) {
+        int ignored = 0;
+        DGifCloseFile(g, &ignored);
+    });
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, 13); // generations 0 to 12
+    EXPECT_EQ(gif->SWidth, 481);
+    EXPECT_EQ(gif->SHeight, 481);
+
+    // Each frame leaves the previous one in place and paints its rectangle.
+    QImage shown(481, 481, QImage::Format_RGB32);
+    for (int i = 0; i < gif->ImageCount; ++i) {
+        GraphicsControlBlock control{};
+        ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
+        EXPECT_EQ(control.DelayTime, 5);
+        EXPECT_EQ(control.DisposalMode, DISPOSE_DO_NOT);
+        const SavedImage& frame = gif->SavedImages[i];
+        const ColorMapObject* colours = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+        for (int y = 0; y < frame.ImageDesc.Height; ++y) {
+            for (int x = 0; x < frame.ImageDesc.Width; ++x) {
+                const GifColorType c = colours->Colors[frame.RasterBits[y * frame.ImageDesc.Width + x]];
+                shown.setPixel(frame.ImageDesc.Left + x, frame.ImageDesc.Top + y, qRgb(c.Red, c.Green, c.Blue));
+            }
+        }
+        if (i == 0) {
+            EXPECT_EQ(frame.ImageDesc.Width, 481);
+        } else {
+            EXPECT_LT(frame.ImageDesc.Width * frame.ImageDesc.Height, 40 * 40); // only what the glider changed
+        }
+    }
+    const QImage last =
+        QImage(QString::fromStdString((dir / "glider12.png").string())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == last);
+}
+
+TEST_F(Cli, ProgressBarOnlyOnATerminal) {
+    const std::vector<std::string> longRun = {"run", "glider.rle", "-n", "1000000000", "-o", "out.rle"};
+    const std::string terminal = StderrOfInterruptedRun(longRun, dir, true, 3s);
+    EXPECT_NE(terminal.find("generations"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("\r["), std::string::npos) << terminal;
+    EXPECT_EQ(StderrOfInterruptedRun(longRun, dir, false, 1500ms), "");
+    // Stopped halfway, nothing was written.
+    EXPECT_FALSE(fs::exists(dir / "out.rle"));
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Runs the real zoltemia-cli as a user would, with no display: it needs none.
+
+struct TToolRun {
+    int status = -1; // exit status, or -1 if it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with `arguments` in `folder`, `input` on its standard input.
+TToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                 const std::string& input = {});
+
+// Starts a long run with standard error on a terminal (a pseudo-terminal) or
+// on a file, gives it `time`, stops it and returns what it wrote there.
+std::string StderrOfInterruptedRun(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                                   bool terminal, std::chrono::milliseconds time);
+
+std::string ReadText(const std::filesystem::path& path);
+void WriteText(const std::filesystem::path& path, const std::string& text);
