@@ -4,12 +4,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "cli/cli_error.h"
 #include "cli/error_text.h"
 #include "engine/rule_notation.h"
 #include "storage/board_image.h"
-#include "storage/host_file.h"
 #include "storage/pattern_reader.h"
 #include "storage/pattern_rule.h"
 
@@ -18,11 +18,18 @@ namespace {
 // Far beyond any pattern that fits the board, with room for long comments.
 constexpr std::size_t kMaxInputBytes = 16 * 1024 * 1024;
 
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Named pipes are read like any file here: a shell's process substitution
+// hands the tool one, and a command line may wait for its input.
 std::string ReadAllBytes(const std::string& path, const std::string& name) {
-    FileHandle opened;
+    std::unique_ptr<std::FILE, FileCloser> opened;
     std::FILE* file = stdin;
     if (!IsStandardStream(path)) {
-        opened = OpenFile(path, "rb");
+        errno = 0;
+        opened.reset(std::fopen(path.c_str(), "rb"));
         if (!opened) FailInput(name + ": " + std::strerror(errno));
         file = opened.get();
     }
