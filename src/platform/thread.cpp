@@ -1,5 +1,11 @@
 #include "platform/thread.h"
 
+#include <ctime>
+
+#if defined(__unix__)
+#include <pthread.h>
+#endif
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -52,6 +58,20 @@ void TThread::Release() {
 bool TThread::Parked() const {
     const std::lock_guard lock(mutex_);
     return parked_;
+}
+
+std::chrono::nanoseconds TThread::CpuTime() const {
+#if defined(__unix__)
+    clockid_t clock{};
+    timespec used{};
+    // const_cast: the handle is only read; std::thread offers it non-const only.
+    if (thread_.joinable() &&
+        pthread_getcpuclockid(const_cast<std::thread&>(thread_).native_handle(), &clock) == 0 &&
+        clock_gettime(clock, &used) == 0) {
+        return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+    }
+#endif
+    return std::chrono::nanoseconds(0);
 }
 
 void TThread::Park() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -37,6 +38,8 @@ public:
     void Release();
 
     bool Parked() const;
+    // Processor time the thread has used so far; zero where the system cannot tell.
+    std::chrono::nanoseconds CpuTime() const;
     // Ends the thread: requests termination and joins it.
     void TerminateAndWait();
 
