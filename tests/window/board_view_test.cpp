@@ -1,10 +1,12 @@
 // The board picture and the two status texts: the blank board, the repaint of
 // changed cells, the full repaint, the single cell and the worker's repaint.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -219,6 +221,44 @@ TEST_F(BoardView, PaintChangedCellsAfterAStillStepPaintsNothing) {
     EXPECT_EQ(board.population, 192);
     EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 192"));
     EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 2147483647"));
+}
+
+// Successive boards that change anywhere from no cell to every cell, with the
+// values a loaded file may bring: after each repaint the picture and the count
+// are exactly those of the board, whichever way the repaint goes about it.
+TEST_F(BoardView, RepaintsOfSuccessiveRandomBoardsShowEachBoardExactly) {
+    std::mt19937 random(7);
+    const std::int32_t values[] = {0, 1, 1, 1, 2, -1};
+    std::uniform_int_distribution<std::size_t> value(0, std::size(values) - 1);
+    for (auto& cell : board.cells) {
+        cell = values[value(random)];
+    }
+    view->PaintWholeBoard(board);
+    const double changes[] = {0.0, 0.001, 0.02, 0.5, 1.0};
+    const std::atomic<bool> stop{false};
+    for (int generation = 1; generation <= 40; ++generation) {
+        SCOPED_TRACE(generation);
+        board.prevCells = board.cells;
+        std::bernoulli_distribution change(changes[generation % std::size(changes)]);
+        for (auto& cell : board.cells) {
+            if (change(random)) {
+                cell = values[value(random)];
+            }
+        }
+        if (generation % 9 == 0) {
+            board.cells.fill(generation % 2); // everything dies or comes alive
+        }
+        board.generation = generation;
+        if (generation % 2 == 0) {
+            view->PaintChangedCells(board);
+        } else {
+            view->PaintGeneration(board, stop);
+        }
+        ASSERT_TRUE(PictureIs(view->workBmp.Image(), PaintedBoard(board)));
+        ASSERT_TRUE(PictureIs(screen->Picture(), PaintedBoard(board)));
+        ASSERT_EQ(board.population, std::count(board.cells.begin(), board.cells.end(), 1));
+        ASSERT_EQ(sedaiP->Caption(), QStringLiteral("世代 %1").arg(generation));
+    }
 }
 
 TEST_F(BoardView, PaintWholeBoardWithEveryCellAlive) {
