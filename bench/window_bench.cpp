@@ -89,8 +89,18 @@ int ShownGeneration(const TForm1& form) {
     return form.sedaiP->Caption().mid(QStringLiteral("世代 ").size()).toInt();
 }
 
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 struct RunFigures {
     double generationsPerSecond = 0;
+    // Processor time per generation on each thread: steadier than the rate
+    // on a machine that others are using.
+    double mainCpuMicros = 0;
+    double workerCpuMicros = 0;
     double stopMs = 0;
     // How late the timer that clicks the stop came: what a user's click
     // waits for while a run keeps the event loop busy.
@@ -110,14 +120,19 @@ RunFigures Run(TForm1& form, std::chrono::milliseconds length) {
         stopClicked = true;
     });
     const int from = ShownGeneration(form);
+    const auto mainFrom = ThreadCpuTime();
+    const auto workerFrom = form.RunThread().CpuTime();
     const Clock::time_point startAt = Clock::now();
     form.CtrButton->click();
     while (!stopClicked || form.WorkerOwnsBoard()) {
         Serve();
     }
     const Clock::time_point handedBackAt = Clock::now();
+    const double generations = form.Board().generation - from;
     RunFigures figures;
     figures.generationsPerSecond = (shownAtStop - from) / duration<double>(stopAt - startAt).count();
+    figures.mainCpuMicros = Micro(ThreadCpuTime() - mainFrom).count() / generations;
+    figures.workerCpuMicros = Micro(form.RunThread().CpuTime() - workerFrom).count() / generations;
     figures.stopMs = Milli(handedBackAt - stopAt).count();
     figures.clickLateMs = Milli(stopAt - startAt - length).count();
     return figures;
@@ -159,12 +174,14 @@ public:
     explicit PingThread(int calls) : calls_(calls) { Start(); }
     ~PingThread() override { TerminateAndWait(); }
     bool Done() const { return done_.load(); }
+    std::chrono::nanoseconds Used() const { return used_; }
 
 protected:
     void Execute() override {
         for (int i = 0; i < calls_ && !Terminated(); ++i) {
             Synchronize(nothing_);
         }
+        used_ = CpuTime();
         done_.store(true);
         Wake(); // any wake will do: the main thread only needs an event
     }
@@ -172,17 +189,26 @@ protected:
 private:
     const int calls_;
     const std::function<void()> nothing_ = [] {};
+    std::chrono::nanoseconds used_{};
     std::atomic<bool> done_{false};
 };
 
-double HandOffMicros() {
+struct HandOffFigures {
+    double roundTripMicros;
+    double mainCpuMicros;
+    double workerCpuMicros;
+};
+
+HandOffFigures HandOff() {
     constexpr int kCalls = 20000;
+    const auto mainFrom = ThreadCpuTime();
     const Clock::time_point from = Clock::now();
     PingThread ping(kCalls);
     while (!ping.Done()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    return Micro(Clock::now() - from).count() / kCalls;
+    return {Micro(Clock::now() - from).count() / kCalls, Micro(ThreadCpuTime() - mainFrom).count() / kCalls,
+            Micro(ping.Used()).count() / kCalls};
 }
 
 std::chrono::nanoseconds ProcessCpuTime() {
@@ -216,15 +242,19 @@ int main(int argc, char** argv) {
         const Scenario& scenario = only == QStringLiteral("busy") ? scenarios[1] : scenarios[0];
         Load(form, *scenario.board(), folder);
         const RunFigures figures = Run(form, kProfiledRunLength);
-        std::printf("%s: %.0f generations/s, stop to hand-back %.2f ms\n", scenario.name,
-                    figures.generationsPerSecond, figures.stopMs);
+        std::printf("%s: %.0f generations/s (CPU per generation: main %.1f us, worker %.1f us), stop to hand-back "
+                    "%.2f ms\n",
+                    scenario.name, figures.generationsPerSecond, figures.mainCpuMicros, figures.workerCpuMicros,
+                    figures.stopMs);
         return 0;
     }
     std::printf("platform %s; %d rounds of %lld ms per board\n\n", qPrintable(QGuiApplication::platformName()),
                 kRounds, static_cast<long long>(kRunLength.count()));
 
     std::printf("parts of one generation, measured apart (us):\n");
-    std::printf("  hand-off round trip, nothing painted: %8.2f\n", HandOffMicros());
+    const HandOffFigures handOff = HandOff();
+    std::printf("  hand-off round trip, nothing painted: %8.2f   (CPU: main %.2f, worker %.2f)\n",
+                handOff.roundTripMicros, handOff.mainCpuMicros, handOff.workerCpuMicros);
     for (const Scenario& scenario : scenarios) {
         const auto board = scenario.board();
         std::printf("  %-18s step %8.2f   repaint + event loop %8.2f\n", scenario.name, StepMicros(*board),
@@ -235,16 +265,21 @@ int main(int argc, char** argv) {
     for (const Scenario& scenario : scenarios) {
         std::vector<double> rates;
         std::vector<double> stops;
+        std::vector<double> mainCpu;
+        std::vector<double> workerCpu;
         double late = 0;
         for (int round = 0; round < kRounds; ++round) {
             Load(form, *scenario.board(), folder);
             const RunFigures figures = Run(form, kRunLength);
             rates.push_back(figures.generationsPerSecond);
             stops.push_back(figures.stopMs);
+            mainCpu.push_back(figures.mainCpuMicros);
+            workerCpu.push_back(figures.workerCpuMicros);
             late = std::max(late, figures.clickLateMs);
         }
-        std::printf("  %-18s %9.0f generations/s (median; %.1f us each)\n", scenario.name, Median(rates),
-                    1e6 / Median(rates));
+        std::printf("  %-18s %9.0f generations/s (median; %.1f us each; CPU per generation: main %.1f us, "
+                    "worker %.1f us)\n",
+                    scenario.name, Median(rates), 1e6 / Median(rates), Median(mainCpu), Median(workerCpu));
         std::printf("  %-18s stop to hand-back: max %.2f ms (", "", *std::max_element(stops.begin(), stops.end()));
         for (std::size_t i = 0; i < stops.size(); ++i) {
             std::printf("%s%.2f", i == 0 ? "" : ", ", stops[i]);

@@ -9,7 +9,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
-TThread::TThread() = default;
+TThread::TThread() : syncCall_([this] { RunPendingSync(); }) {}
 
 TThread::~TThread() { TerminateAndWait(); }
 
@@ -98,7 +98,7 @@ void TThread::Synchronize(const std::function<void()>& method) {
         return;
     }
     pendingSync_ = &method;
-    QMetaObject::invokeMethod(&mainThreadReceiver_, [this] { RunPendingSync(); }, Qt::QueuedConnection);
+    syncCall_.Request();
     changed_.wait(lock, [this] { return pendingSync_ == nullptr || terminated_.load(); });
     pendingSync_ = nullptr;
 }

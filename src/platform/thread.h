@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include "platform/main_thread_call.h"
+
 // A worker thread whose body, Execute, runs from Start on. Parking, holding and
 // the calls onto the main thread are built on one mutex and condition
 // variable: the thread only ever stops at its own waiting points, never inside
@@ -71,5 +73,6 @@ private:
     bool parked_ = false;
     int holds_ = 0;
     const std::function<void()>* pendingSync_ = nullptr;
-    QObject mainThreadReceiver_; // pending calls die with it
+    TMainThreadCall syncCall_;   // no call comes once it is gone
+    QObject mainThreadReceiver_; // pending queued calls die with it
 };
