@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #if defined(__linux__)
@@ -12,6 +13,9 @@
 
 TMainThreadCall::TMainThreadCall(std::function<void()> call) : call_(std::move(call)) {
 #if defined(__linux__)
+    if (QCoreApplication::instance() == nullptr) {
+        return; // no event loop to watch the eventfd
+    }
     eventFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (eventFd_ >= 0) {
         notifier_ = std::make_unique<QSocketNotifier>(eventFd_, QSocketNotifier::Read);

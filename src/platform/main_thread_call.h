@@ -8,8 +8,8 @@
 class QSocketNotifier;
 
 // A call that any thread may ask the main thread to make: the main thread's
-// event loop makes it once it is free. Requests that come before the call has
-// been made are served by that one call.
+// event loop makes it once it is free. Every request is followed by a call;
+// requests that come before the call has been made may share it.
 //
 // Asking allocates nothing on Linux, where the request travels through an
 // eventfd that the event loop watches; elsewhere it is a queued Qt call, for
