@@ -15,7 +15,10 @@
 namespace {
 
 // A ring of successive generations, stepped beforehand so that only the
-// painting is timed; the ring wraps by repainting the first board in full.
+// painting is timed; the ring wraps by repainting the first board in full. It
+// is small enough for the shared cache, where a board that the worker has just
+// stepped on another core would be found.
+constexpr int kRing = 16;
 class Generations {
 public:
     Generations(const TBoardState& start, int count) {
@@ -33,7 +36,7 @@ private:
 };
 
 void PaintChanged(benchmark::State& state, std::unique_ptr<TBoardState> (*make)()) {
-    Generations generations(*make(), 256);
+    Generations generations(*make(), kRing);
     TBoardPicture picture;
     picture.PaintWhole(generations[0]);
     std::size_t next = 1;
@@ -52,7 +55,7 @@ BENCHMARK_CAPTURE(PaintChanged, busy, BusyBoard)->Unit(benchmark::kMicrosecond);
 
 // workBmp copied whole onto the screen's picture after a generation's repaint.
 void CopyAfterPaint(benchmark::State& state, std::unique_ptr<TBoardState> (*make)()) {
-    Generations generations(*make(), 256);
+    Generations generations(*make(), kRing);
     TBoardPicture picture;
     TBitmap screen;
     screen.SetSize(481, 481);

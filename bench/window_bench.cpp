@@ -183,7 +183,7 @@ protected:
         }
         used_ = CpuTime();
         done_.store(true);
-        Wake(); // any wake will do: the main thread only needs an event
+        Queue([] {}); // an event, so that the main thread's wait ends
     }
 
 private:
@@ -205,7 +205,7 @@ HandOffFigures HandOff() {
     const Clock::time_point from = Clock::now();
     PingThread ping(kCalls);
     while (!ping.Done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        Serve();
     }
     return {Micro(Clock::now() - from).count() / kCalls, Micro(ThreadCpuTime() - mainFrom).count() / kCalls,
             Micro(ping.Used()).count() / kCalls};
