@@ -283,6 +283,7 @@ void TForm1::HandBackComplete() {
     boardLent = false;
     SetRunControlsEnabled(true);
     DragAcceptFiles(true);
+    UpdateNow(); // the last generation and the controls on the display at once
 }
 
 void TForm1::ClearButtonClick() {

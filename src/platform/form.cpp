@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -25,9 +26,23 @@ QStringList LocalFiles(const QMimeData* data) {
 
 } // namespace
 
-TForm::TForm() : client_(new QWidget(this)) { // owned by the window
+TForm::TForm()
+    : client_(new QWidget(this)), // owned by the window
+      framePacer_([this] {
+          QEvent request(QEvent::UpdateRequest);
+          QMainWindow::event(&request);
+      }) {
     setCentralWidget(client_);
     setAcceptDrops(true); // whether a drop is taken is decided per drop
+}
+
+// Every repaint of the window's controls, immediate or not, comes here as a
+// request to paint the dirty parts into the backing store and flush them.
+bool TForm::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest && !framePacer_.Admit()) {
+        return true; // held back; the dirty parts wait for the next frame
+    }
+    return QMainWindow::event(event);
 }
 
 void TForm::SetOuterSize(int width, int height) {
@@ -38,6 +53,10 @@ void TForm::SetOuterSize(int width, int height) {
 
 void TForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (const QScreen* display = screen(); display != nullptr && display->refreshRate() >= 1) {
+        framePacer_.SetFrameInterval(std::chrono::nanoseconds(
+            static_cast<std::chrono::nanoseconds::rep>(1e9 / display->refreshRate())));
+    }
     // The frame is known only once the window manager has decorated the window.
     QTimer::singleShot(0, this, [this] {
         const int frameWidth = frameGeometry().width() - geometry().width();

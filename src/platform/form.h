@@ -5,8 +5,14 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include "platform/frame_pacer.h"
+
 // A main window with a fixed client area and the shell's file drop. Whether
 // drops are accepted may be switched from any thread.
+//
+// What its controls paint reaches the display at most once per display frame:
+// a repaint asked for sooner, immediate or not, is painted and shown together
+// with everything else at the start of the next frame.
 class TForm : public QMainWindow {
 public:
     TForm();
@@ -22,10 +28,16 @@ public:
     void DragAcceptFiles(bool accept) { acceptsDrops_.store(accept); }
     bool AcceptsDroppedFiles() const { return acceptsDrops_.load(); }
 
+    // Shows at once whatever the controls have painted and the frame pace
+    // still holds back.
+    void UpdateNow() { framePacer_.ShowHeldBack(); }
+    TFramePacer& FramePacer() { return framePacer_; }
+
 protected:
     // A drop of local files: their full names in the order given.
     virtual void WMDropFiles(const QStringList& files) = 0;
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -33,6 +45,7 @@ protected:
 
 private:
     QWidget* client_;
+    TFramePacer framePacer_;
     std::atomic<bool> acceptsDrops_{false};
     int outerWidth_ = 0;
     int outerHeight_ = 0;

@@ -35,6 +35,7 @@ TCanvas& TImage::Canvas() {
     if (picture_.isNull()) {
         picture_ = QImage(width(), height(), QImage::Format_RGB32);
         picture_.fill(ColorToRgb(clWhite));
+        canvas_.SurfaceReplaced();
     }
     update();
     return canvas_;

@@ -11,6 +11,7 @@ public:
 
     void SetCaption(const QString& caption) { setText(caption); }
     QString Caption() const { return text(); }
-    // Redraws at once instead of waiting for the next paint message.
+    // Redraws at once instead of waiting for the next paint message; in a
+    // TForm no sooner than the window's next display frame (see TForm).
     void Repaint() { repaint(); }
 };

@@ -1,9 +1,15 @@
 #include "platform/thread.h"
 
+#include <ctime>
+
+#if defined(__unix__)
+#include <pthread.h>
+#endif
+
 #include <QCoreApplication>
 #include <QThread>
 
-TThread::TThread() = default;
+TThread::TThread() : syncCall_([this] { RunPendingSync(); }) {}
 
 TThread::~TThread() { TerminateAndWait(); }
 
@@ -54,6 +60,20 @@ bool TThread::Parked() const {
     return parked_;
 }
 
+std::chrono::nanoseconds TThread::CpuTime() const {
+#if defined(__unix__)
+    clockid_t clock{};
+    timespec used{};
+    // const_cast: the handle is only read; std::thread offers it non-const only.
+    if (thread_.joinable() &&
+        pthread_getcpuclockid(const_cast<std::thread&>(thread_).native_handle(), &clock) == 0 &&
+        clock_gettime(clock, &used) == 0) {
+        return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+    }
+#endif
+    return std::chrono::nanoseconds(0);
+}
+
 void TThread::Park() {
     std::unique_lock lock(mutex_);
     parked_ = true;
@@ -78,7 +98,7 @@ void TThread::Synchronize(const std::function<void()>& method) {
         return;
     }
     pendingSync_ = &method;
-    QMetaObject::invokeMethod(&mainThreadReceiver_, [this] { RunPendingSync(); }, Qt::QueuedConnection);
+    syncCall_.Request();
     changed_.wait(lock, [this] { return pendingSync_ == nullptr || terminated_.load(); });
     pendingSync_ = nullptr;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 #include <QObject>
+
+#include "platform/main_thread_call.h"
 
 // A worker thread whose body, Execute, runs from Start on. Parking, holding and
 // the calls onto the main thread are built on one mutex and condition
@@ -37,6 +40,8 @@ public:
     void Release();
 
     bool Parked() const;
+    // Processor time the thread has used so far; zero where the system cannot tell.
+    std::chrono::nanoseconds CpuTime() const;
     // Ends the thread: requests termination and joins it.
     void TerminateAndWait();
 
@@ -68,5 +73,6 @@ private:
     bool parked_ = false;
     int holds_ = 0;
     const std::function<void()>* pendingSync_ = nullptr;
-    QObject mainThreadReceiver_; // pending calls die with it
+    TMainThreadCall syncCall_;   // no call comes once it is gone
+    QObject mainThreadReceiver_; // pending queued calls die with it
 };

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 
 #include "engine/board_state.h"
@@ -21,8 +23,10 @@ public:
     void PaintBlank();
     // Rebuilds workBmp from the blank board and recounts population.
     void PaintWhole(TBoardState& board);
-    // Fills the cells that differ from prevCells and recounts population. With
-    // `stop`, gives up before any further cell once it is set and returns false.
+    // Fills the cells that differ from prevCells and recounts population,
+    // visiting the cells row by row. With `stop`, looks at it before each cell
+    // and once it is set gives up, with the cells visited so far filled and
+    // counted, and returns false.
     bool PaintChanged(TBoardState& board, const std::atomic<bool>* stop = nullptr);
     // One cell in the colour of its value.
     void PaintCell(const TBoardState& board, std::int32_t x, std::int32_t y);
@@ -30,6 +34,31 @@ public:
     TBitmap gridBmp;
     TBitmap workBmp;
 
+    // One bit for each cell of a row of the board, bit x for column x.
+    struct TRowBits {
+        std::array<std::uint64_t, 2> words{};
+
+        bool Has(std::int32_t x) const { return ((words[static_cast<std::size_t>(x / 64)] >> (x % 64)) & 1U) != 0; }
+        void Set(std::int32_t x, bool on) {
+            words[static_cast<std::size_t>(x / 64)] |= static_cast<std::uint64_t>(on ? 1U : 0U) << (x % 64);
+        }
+        bool Empty() const { return (words[0] | words[1]) == 0; }
+        std::int32_t Count() const { return std::popcount(words[0]) + std::popcount(words[1]); }
+        TRowBits operator&(const TRowBits& other) const {
+            return {{words[0] & other.words[0], words[1] & other.words[1]}};
+        }
+    };
+
 private:
-    void FillCell(std::int32_t x, std::int32_t y, bool alive);
+    struct TRow {
+        TRowBits alive;   // holds exactly 1
+        TRowBits changed; // differs from the previous generation
+    };
+
+    // Gathers the cells into rows_; without `previous`, no cell counts as changed.
+    void Sort(const TBoardState& board, const TCellGrid* previous);
+    // Fills `cells` of row y, aqua where `alive`, blue elsewhere.
+    void FillRow(std::int32_t y, TRowBits cells, TRowBits alive);
+
+    std::array<TRow, kBoardSide> rows_{};
 };

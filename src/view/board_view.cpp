@@ -1,7 +1,5 @@
 #include "view/board_view.h"
 
-#include "view/status_text.h"
-
 TBoardView::TBoardView(TImage& screen, TPanel& creN, TPanel& sedaiP)
     : screen_(screen), creN_(creN), sedaiP_(sedaiP) {}
 
@@ -26,7 +24,7 @@ void TBoardView::PaintWholeBoard(TBoardState& board) {
 void TBoardView::PaintCell(const TBoardState& board, std::int32_t x, std::int32_t y) {
     picture_.PaintCell(board, x, y);
     CopyToScreen();
-    creN_.SetCaption(PopulationText(board.population));
+    creN_.SetCaption(populationText_(board.population));
 }
 
 void TBoardView::PaintGeneration(TBoardState& board, const std::atomic<bool>& stop) {
@@ -42,6 +40,6 @@ void TBoardView::PaintGeneration(TBoardState& board, const std::atomic<bool>& st
 void TBoardView::CopyToScreen() { screen_.Canvas().Draw(0, 0, workBmp); }
 
 void TBoardView::ShowTexts(const TBoardState& board) {
-    creN_.SetCaption(PopulationText(board.population));
-    sedaiP_.SetCaption(GenerationText(board.generation));
+    creN_.SetCaption(populationText_(board.population));
+    sedaiP_.SetCaption(generationText_(board.generation));
 }

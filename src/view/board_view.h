@@ -7,6 +7,7 @@
 #include "platform/image.h"
 #include "platform/panel.h"
 #include "view/board_picture.h"
+#include "view/status_text.h"
 
 // The board picture in the window and its two status texts. All drawing goes
 // into workBmp; the finished picture is then copied onto the screen control in
@@ -44,4 +45,6 @@ private:
     TImage& screen_;
     TPanel& creN_;
     TPanel& sedaiP_;
+    TNumberText populationText_{QStringLiteral("生物数 ")};
+    TNumberText generationText_{QStringLiteral("世代 ")};
 };

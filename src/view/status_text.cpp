@@ -1,5 +1,8 @@
 #include "view/status_text.h"
 
+#include <charconv>
+#include <limits>
+
 QString PopulationText(std::int32_t population) { return QStringLiteral("生物数 ") + QString::number(population); }
 
 QString GenerationText(std::int32_t generation) { return QStringLiteral("世代 ") + QString::number(generation); }
@@ -7,3 +10,34 @@ QString GenerationText(std::int32_t generation) { return QStringLiteral("世代 
 QString PointerXText(std::int32_t column) { return QStringLiteral("X=") + QString::number(column); }
 
 QString PointerYText(std::int32_t row) { return QStringLiteral("Y=") + QString::number(row); }
+
+namespace {
+
+// A minus sign and ten digits.
+constexpr int kNumberChars = std::numeric_limits<std::int32_t>::digits10 + 2;
+
+} // namespace
+
+TNumberText::TNumberText(const QString& label) : labelSize_(label.size()) {
+    for (QString& text : texts_) {
+        text = label;
+        text.reserve(labelSize_ + kNumberChars); // a buffer of its own, never shared with the label
+    }
+}
+
+const QString& TNumberText::operator()(std::int32_t number) {
+    if (number_ == number) {
+        return texts_[current_];
+    }
+    number_ = number;
+    current_ = 1 - current_;
+    std::array<char, kNumberChars> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    QString& text = texts_[current_];
+    text.resize(labelSize_ + (end - digits.data()));
+    QChar* out = text.data() + labelSize_;
+    for (const char* digit = digits.data(); digit != end; ++digit) {
+        *out++ = QLatin1Char(*digit);
+    }
+    return text;
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
 #include <QString>
 
@@ -9,3 +11,21 @@ QString PopulationText(std::int32_t population); // "生物数 " + n
 QString GenerationText(std::int32_t generation); // "世代 " + n
 QString PointerXText(std::int32_t column);       // "X=" + n
 QString PointerYText(std::int32_t row);          // "Y=" + n
+
+// One of those texts for a panel that is given a new number generation after
+// generation. The panel keeps the text it was last given, so the next number
+// goes into the other of two buffers, written in place without allocating.
+class TNumberText {
+public:
+    explicit TNumberText(const QString& label);
+
+    // The label followed by `number`: the same object as the last time while
+    // the number stays the same.
+    const QString& operator()(std::int32_t number);
+
+private:
+    std::array<QString, 2> texts_;
+    std::size_t current_ = 0;
+    std::optional<std::int32_t> number_;
+    qsizetype labelSize_;
+};

@@ -1,12 +1,17 @@
 // The board picture and the two status texts: the blank board, the repaint of
 // changed cells, the full repaint, the single cell and the worker's repaint.
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <QImage>
 #include <QWidget>
@@ -17,6 +22,7 @@
 #include "platform/image.h"
 #include "platform/panel.h"
 #include "qstring_print.h"
+#include "view/board_picture.h"
 #include "view/board_view.h"
 
 namespace {
@@ -221,6 +227,44 @@ TEST_F(BoardView, PaintChangedCellsAfterAStillStepPaintsNothing) {
     EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 2147483647"));
 }
 
+// Successive boards that change anywhere from no cell to every cell, with the
+// values a loaded file may bring: after each repaint the picture and the count
+// are exactly those of the board, whichever way the repaint goes about it.
+TEST_F(BoardView, RepaintsOfSuccessiveRandomBoardsShowEachBoardExactly) {
+    std::mt19937 random(7);
+    const std::int32_t values[] = {0, 1, 1, 1, 2, -1};
+    std::uniform_int_distribution<std::size_t> value(0, std::size(values) - 1);
+    for (auto& cell : board.cells) {
+        cell = values[value(random)];
+    }
+    view->PaintWholeBoard(board);
+    const double changes[] = {0.0, 0.001, 0.02, 0.5, 1.0};
+    const std::atomic<bool> stop{false};
+    for (int generation = 1; generation <= 40; ++generation) {
+        SCOPED_TRACE(generation);
+        board.prevCells = board.cells;
+        std::bernoulli_distribution change(changes[generation % std::size(changes)]);
+        for (auto& cell : board.cells) {
+            if (change(random)) {
+                cell = values[value(random)];
+            }
+        }
+        if (generation % 9 == 0) {
+            board.cells.fill(generation % 2); // everything dies or comes alive
+        }
+        board.generation = generation;
+        if (generation % 2 == 0) {
+            view->PaintChangedCells(board);
+        } else {
+            view->PaintGeneration(board, stop);
+        }
+        ASSERT_TRUE(PictureIs(view->workBmp.Image(), PaintedBoard(board)));
+        ASSERT_TRUE(PictureIs(screen->Picture(), PaintedBoard(board)));
+        ASSERT_EQ(board.population, std::count(board.cells.begin(), board.cells.end(), 1));
+        ASSERT_EQ(sedaiP->Caption(), QStringLiteral("世代 %1").arg(generation));
+    }
+}
+
 TEST_F(BoardView, PaintWholeBoardWithEveryCellAlive) {
     board.cells.fill(1);
     board.prevCells.fill(1); // the full repaint ignores the previous cells
@@ -320,6 +364,96 @@ TEST_F(BoardView, PaintGenerationAfterTheStopRequestPaintsNothing) {
     EXPECT_EQ(creN->Caption(), QStringLiteral("生物数 0"));
     EXPECT_EQ(sedaiP->Caption(), QStringLiteral("世代 0"));
     EXPECT_EQ(board.population, 0); // nothing counted before the first cell
+}
+
+// A stop request may come at any moment of a repaint. Whenever it comes, the
+// cells visited before it, row by row and left to right, are painted and
+// counted, and no cell after it. The moment is left to a second thread, aimed
+// at the time a repaint takes; trials go on until enough stops have landed in
+// the middle of one, or for a bounded number of trials.
+TEST(BoardPicture, AStopAtAnyMomentLeavesTheCellsVisitedBeforeItPaintedAndCounted) {
+    std::mt19937 random(11);
+    std::bernoulli_distribution half(0.5);
+    TBoardPicture picture;
+    TBoardState board{};
+    TBoardState before{};
+    const auto newBoard = [&] {
+        for (std::size_t i = 0; i < board.cells.size(); ++i) {
+            board.prevCells[i] = half(random) ? 1 : 0;
+            board.cells[i] = half(random) ? 1 : 0;
+        }
+        before.cells = board.prevCells;
+        picture.PaintWhole(before); // the picture shows the previous cells
+    };
+
+    newBoard();
+    const auto from = std::chrono::steady_clock::now();
+    picture.PaintChanged(board);
+    const auto repaint = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from);
+    std::uniform_int_distribution<std::int64_t> delay(0, repaint.count());
+
+    int stoppedMidway = 0;
+    int trials = 0;
+    for (; trials < 3000 && stoppedMidway < 20; ++trials) {
+        SCOPED_TRACE(trials);
+        newBoard();
+        std::atomic<bool> go{false};
+        std::atomic<bool> stop{false};
+        const std::chrono::nanoseconds wait(delay(random));
+        std::thread stopper([&] {
+            while (!go.load()) {
+            }
+            const auto until = std::chrono::steady_clock::now() + wait;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            stop.store(true);
+        });
+        go.store(true);
+        const bool finished = picture.PaintChanged(board, &stop);
+        stopper.join();
+
+        // Visiting order: index y * 96 + x. Painted: a cell whose colour
+        // changes shows its new colour. All painted cells must come before
+        // all unpainted ones, and the count must fit the same boundary.
+        const QImage& image = picture.workBmp.Image();
+        int lastPainted = -1;
+        int firstUnpainted = kCellCount;
+        for (std::int32_t y = 0; y < kBoardSide; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(5 * y + 2));
+            for (std::int32_t x = 0; x < kBoardSide; ++x) {
+                const std::int32_t now = board.cells[CellIndex(x, y)];
+                if (IsAlive(now) == IsAlive(board.prevCells[CellIndex(x, y)])) {
+                    continue;
+                }
+                const bool shown = (line[5 * x + 2] | 0xFF000000U) == (IsAlive(now) ? kAqua : kBlue);
+                const int at = y * kBoardSide + x;
+                if (shown) {
+                    lastPainted = at;
+                } else {
+                    firstUnpainted = std::min(firstUnpainted, at);
+                }
+            }
+        }
+        ASSERT_LT(lastPainted, firstUnpainted) << "a cell was painted after one that was left";
+        // The boundary lies after lastPainted and at or before firstUnpainted;
+        // the count of live cells before it must be the population.
+        bool fits = false;
+        int alive = 0;
+        for (int k = 0; k <= kCellCount; ++k) {
+            fits = fits || (k > lastPainted && k <= firstUnpainted && alive == board.population);
+            if (k < kCellCount) {
+                alive += IsAlive(board.cells[CellIndex(k % kBoardSide, k / kBoardSide)]) ? 1 : 0;
+            }
+        }
+        ASSERT_TRUE(fits) << "population " << board.population << " does not match the cells painted";
+        if (finished) {
+            ASSERT_EQ(firstUnpainted, kCellCount);
+            ASSERT_EQ(board.population, alive);
+        } else if (lastPainted >= 0 && firstUnpainted < kCellCount) {
+            ++stoppedMidway;
+        }
+    }
+    std::printf("%d of %d stops landed in the middle of a repaint\n", stoppedMidway, trials);
 }
 
 } // namespace

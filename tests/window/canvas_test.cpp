@@ -1,6 +1,7 @@
 // Pixel rules of the drawing surface: what a new bitmap holds, which pixels a
 // fill and a line cover, and how a bitmap is copied onto another.
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,104 @@ TEST(Canvas, CopyOfALargeBitmapIsExact) {
     target.SetSize(481, 481);
     target.Canvas().Draw(0, 0, source);
     EXPECT_EQ(target.Image(), source.Image());
+}
+
+// A whole copy between two surfaces that have been copied onto each other
+// before covers only what was drawn on either since. Whatever was drawn, and
+// by whatever means, the copy must leave the target equal to the source.
+struct PairedCopyCase {
+    const char* name;
+    // Drawn on the source, the target and a third bitmap between the copies.
+    std::function<void(TBitmap& source, TBitmap& target, TBitmap& other)> between;
+};
+
+void Spot(TBitmap& bitmap, TColor color, int x, int y) {
+    bitmap.Canvas().BrushColor = color;
+    bitmap.Canvas().FillRect({x, y, x + 1, y + 1});
+}
+
+const PairedCopyCase kPairedCopyCases[] = {
+    {"NothingDrawn", [](TBitmap&, TBitmap&, TBitmap&) {}},
+    {"FillOnTheSource", [](TBitmap& s, TBitmap&, TBitmap&) { Spot(s, clAqua, 3, 2); }},
+    {"FillOnTheTarget", [](TBitmap&, TBitmap& t, TBitmap&) { Spot(t, clAqua, 9, 4); }},
+    {"FillsFarApartOnBoth",
+     [](TBitmap& s, TBitmap& t, TBitmap&) {
+         Spot(s, clAqua, 0, 0);
+         Spot(t, clBlack, 11, 6);
+     }},
+    {"LineOnTheTarget",
+     [](TBitmap&, TBitmap& t, TBitmap&) {
+         t.Canvas().PenColor = clBlack;
+         t.Canvas().MoveTo(11, 0);
+         t.Canvas().LineTo(0, 6);
+     }},
+    {"RowWrittenStraightIntoTheSource", [](TBitmap& s, TBitmap&, TBitmap&) { s.ScanLine(5)[7] = qRgb(1, 2, 3); }},
+    {"PartOfAnotherBitmapCopiedOntoTheTarget",
+     [](TBitmap&, TBitmap& t, TBitmap& o) {
+         o.SetSize(3, 3);
+         t.Canvas().Draw(4, 2, o);
+     }},
+    {"AnotherBitmapCopiedWholeOntoTheTarget",
+     [](TBitmap&, TBitmap& t, TBitmap& o) {
+         Spot(o, clBlack, 2, 2);
+         t.Canvas().Draw(0, 0, o);
+     }},
+    {"SourceCopiedWholeOntoAnotherBitmap",
+     [](TBitmap& s, TBitmap& t, TBitmap& o) {
+         s.Canvas().Draw(0, 0, o); // the source leaves the pair
+         Spot(t, clAqua, 1, 1);
+     }},
+    {"TargetCopiedBackOntoTheSource",
+     [](TBitmap& s, TBitmap& t, TBitmap&) {
+         Spot(t, clAqua, 6, 3);
+         s.Canvas().Draw(0, 0, t);
+         Spot(s, clBlack, 2, 5);
+     }},
+    {"SourceGivenItsSizeAgain", [](TBitmap& s, TBitmap&, TBitmap&) { s.SetSize(12, 7); }},
+    {"TargetGivenItsSizeAgain", [](TBitmap&, TBitmap& t, TBitmap&) { t.SetSize(12, 7); }},
+};
+
+void PrintTo(const PairedCopyCase& c, std::ostream* out) { *out << c.name; }
+
+class CanvasPairedCopy : public ::testing::TestWithParam<PairedCopyCase> {};
+
+TEST_P(CanvasPairedCopy, LeavesTheTargetEqualToTheSource) {
+    TBitmap source;
+    TBitmap target;
+    TBitmap other;
+    for (TBitmap* bitmap : {&source, &target, &other}) {
+        bitmap->SetSize(12, 7);
+    }
+    Spot(source, clBlue, 4, 4);
+    Spot(target, clBlack, 5, 5);
+    Spot(other, clBlue, 10, 1);
+    target.Canvas().Draw(0, 0, source);
+    ASSERT_EQ(target.Image(), source.Image());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        GetParam().between(source, target, other);
+        target.Canvas().Draw(0, 0, source);
+        EXPECT_EQ(target.Image(), source.Image());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CanvasPairedCopy, ::testing::ValuesIn(kPairedCopyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Canvas, PairedCopiesSurviveEitherSideBeingDestroyed) {
+    TBitmap target;
+    target.SetSize(4, 4);
+    {
+        TBitmap source;
+        source.SetSize(4, 4);
+        target.Canvas().Draw(0, 0, source);
+    }
+    TBitmap next; // may take the old source's place in memory
+    next.SetSize(4, 4);
+    Spot(next, clAqua, 1, 1);
+    target.Canvas().Draw(0, 0, next);
+    EXPECT_EQ(target.Image(), next.Image());
 }
 
 } // namespace
