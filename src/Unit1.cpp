@@ -1,16 +1,28 @@
 #include "Unit1.h"
 
+#include <QCursor>
 #include <QFile>
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
 #include "engine/edits.h"
 #include "engine/generation.h"
 #include "view/geometry.h"
 #include "platform/application.h"
+#include "platform/clipboard.h"
+#include "platform/events.h"
 #include "platform/fonts.h"
 #include "storage/board_file.h"
+#include "storage/pattern_file.h"
+#include "storage/pattern_placement.h"
+#include "storage/pattern_rle_writer.h"
+#include "storage/pattern_rule.h"
+#include "view/pattern_error_text.h"
 #include "view/status_text.h"
 #include "view/window_icon.h"
 
@@ -27,6 +39,14 @@ const QString kAboutText = QStringLiteral(
     "ゾルテミア Version1.12\n\n"
     "生と死の規則を自分で決めるライフゲームのエディタ兼プレーヤー\n"
     "© 2026 ゾルテミア開発チーム");
+
+const QString kDesktopEntry = QStringLiteral("org.zoltemia.Zoltemia");
+
+// The time from one generation to the next for each pace item, fastest first.
+constexpr std::array<std::chrono::nanoseconds, 6> kPacePeriods = {
+    std::chrono::nanoseconds(0),         std::chrono::nanoseconds(1'000'000'000 / 60),
+    std::chrono::nanoseconds(1'000'000'000 / 30), std::chrono::nanoseconds(1'000'000'000 / 10),
+    std::chrono::nanoseconds(1'000'000'000 / 3),  std::chrono::nanoseconds(1'000'000'000)};
 
 constexpr int kOuterWidth = 720;
 constexpr int kOuterHeight = 574;
@@ -113,7 +133,8 @@ void TForm1::BuildLayout() {
     MloadButton->OnClick = [this] { MloadButtonClick(); };
 
     OpenDialog.DefaultExt = QStringLiteral("lfd");
-    OpenDialog.Filter = QStringLiteral("状況データ|*.lfd;*.LFD|すべてのファイル|*.*");
+    OpenDialog.Filter = QStringLiteral(
+        "状況データ|*.lfd;*.LFD|パターン (*.rle;*.cells)|*.rle;*.RLE;*.cells;*.CELLS|すべてのファイル|*.*");
     SaveDialog.DefaultExt = QStringLiteral("lfd");
     SaveDialog.Filter = QStringLiteral("状況データ(*.lfd;*.LFD)|*.lfd;*.LFD|すべてのファイル|*.*");
 }
@@ -124,13 +145,34 @@ void TForm1::BuildMenus() {
     MenuLoad = MenuFile->Add(QStringLiteral("状況読込み(&L)"));
     N1 = MenuFile->Add(QStringLiteral("-"));
     MenuExit = MenuFile->Add(QStringLiteral("終了(&X)"));
+    MenuEdit = MainMenu1.AddSubmenu(QStringLiteral("編集(&E)"));
+    MenuUndo = MenuEdit->Add(QStringLiteral("元に戻す(&U)"));
+    MenuUndo->SetShortCuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    MenuRedo = MenuEdit->Add(QStringLiteral("やり直し(&R)"));
+    MenuRedo->SetShortCuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    N2 = MenuEdit->Add(QStringLiteral("-"));
+    MenuCopy = MenuEdit->Add(QStringLiteral("コピー(&C)"));
+    MenuCopy->SetShortCuts({QKeySequence(Qt::CTRL | Qt::Key_C)});
+    MenuPaste = MenuEdit->Add(QStringLiteral("貼り付け(&P)"));
+    MenuPaste->SetShortCuts({QKeySequence(Qt::CTRL | Qt::Key_V)});
     MenuMove = MainMenu1.AddSubmenu(QStringLiteral("移動(&M)"));
     MenuUp = MenuMove->Add(QStringLiteral("上(&U)"));
     MenuRight = MenuMove->Add(QStringLiteral("右(&R)"));
     MenuDown = MenuMove->Add(QStringLiteral("下(&D)"));
     MenuLeft = MenuMove->Add(QStringLiteral("左(&L)"));
+    MenuPace = MainMenu1.AddSubmenu(QStringLiteral("速度(&V)"));
+    MenuPaces = {MenuPace->AddRadioItem(QStringLiteral("最高速(&0)")),
+                 MenuPace->AddRadioItem(QStringLiteral("毎秒 60 世代(&1)")),
+                 MenuPace->AddRadioItem(QStringLiteral("毎秒 30 世代(&2)")),
+                 MenuPace->AddRadioItem(QStringLiteral("毎秒 10 世代(&3)")),
+                 MenuPace->AddRadioItem(QStringLiteral("毎秒 3 世代(&4)")),
+                 MenuPace->AddRadioItem(QStringLiteral("毎秒 1 世代(&5)"))};
     MenuAbout = MainMenu1.AddCommand(QStringLiteral("バージョン情報(&A)"));
-    for (TMenuItem* item : {MenuSave, MenuLoad, MenuExit, MenuUp, MenuRight, MenuDown, MenuLeft, MenuAbout}) {
+    for (TMenuItem* item : {MenuSave, MenuLoad, MenuExit, MenuUndo, MenuRedo, MenuCopy, MenuPaste, MenuUp, MenuRight,
+                            MenuDown, MenuLeft, MenuAbout}) {
+        item->OnClick = [this](TMenuItem* sender) { MenuClick(sender); };
+    }
+    for (TMenuItem* item : MenuPaces) {
         item->OnClick = [this](TMenuItem* sender) { MenuClick(sender); };
     }
 }
@@ -171,6 +213,7 @@ void TForm1::FormCreate() {
     random = TRandom(TRandom::ClockSeed());
     runThread = std::make_unique<TRunThread>(*this);
     DragAcceptFiles(true);
+    UpdateControls();
 }
 
 void TForm1::FormDestroy() {
@@ -186,7 +229,44 @@ void TForm1::FormDestroy() {
     view.reset(); // workBmp, then gridBmp
 }
 
-bool TForm1::WorkerOwnsBoard() const { return boardLent || runThread->running.load(); }
+bool TForm1::WorkerOwnsBoard() const { return runPhase != TRunPhase::Off || runThread->running.load(); }
+
+void TForm1::UpdateControls() {
+    const bool boardFree = !WorkerOwnsBoard();
+    const bool runOn = runPhase == TRunPhase::On;
+    for (TRadioGroup* group : ruleGroups) {
+        group->setEnabled(!runOn);
+    }
+    CtrButton->SetCaption(runOn ? kStopCaption : runStopped ? kRunAgainCaption : kRunCaption);
+    CtrButton->setEnabled(true);
+    // Whatever changes or stores the board waits for the hand-back.
+    NextButton->setEnabled(boardFree);
+    ClearButton->setEnabled(boardFree);
+    RandButton->setEnabled(boardFree);
+    MsaveButton->setEnabled(boardFree);
+    MloadButton->setEnabled(boardFree && memSaved);
+    MenuFile->SetEnabled(boardFree);
+    MenuMove->SetEnabled(boardFree);
+    MenuUndo->SetEnabled(boardFree && history.CanUndo());
+    MenuRedo->SetEnabled(boardFree && history.CanRedo());
+    MenuPaste->SetEnabled(boardFree);
+    MenuCopy->SetEnabled(true); // copies what is on screen, also during a run
+    DragAcceptFiles(boardFree);
+}
+
+void TForm1::BeginChange() { beforeChange = board; }
+
+void TForm1::EndChange() {
+    history.RecordChange(beforeChange, board);
+    UpdateControls();
+}
+
+void TForm1::ReplaceBoard(const TBoardState& next) {
+    history.RecordChange(board, next);
+    board = next;
+    ShowBoardState();
+    UpdateControls();
+}
 
 void TForm1::TakeRulesFromSelectors() {
     for (std::size_t i = 0; i < ruleGroups.size(); ++i) {
@@ -216,8 +296,10 @@ void TForm1::screenMouseDown(TMouseButton, TShiftState, int x, int y) {
     if (!IsOnBoard(column, row)) {
         return;
     }
+    BeginChange();
     ToggleCell(board, column, row);
     PaintCell(column, row);
+    EndChange();
 }
 
 void TForm1::screenMouseMove(TShiftState, int x, int y) {
@@ -232,19 +314,12 @@ void TForm1::NextButtonClick() {
     const TWorkerHold hold(*runThread);
     CtrButton->setEnabled(false);
     TakeRulesFromSelectors();
+    // Undoing the step brings back the cells under the rules just chosen.
+    BeginChange();
     StepGeneration(board, board.rules);
     PaintChangedCells();
     CtrButton->setEnabled(true);
-}
-
-void TForm1::SetRunControlsEnabled(bool enabled) {
-    NextButton->setEnabled(enabled);
-    ClearButton->setEnabled(enabled);
-    RandButton->setEnabled(enabled);
-    MloadButton->setEnabled(enabled && memSaved);
-    MsaveButton->setEnabled(enabled);
-    MenuFile->SetEnabled(enabled);
-    MenuMove->SetEnabled(enabled);
+    EndChange();
 }
 
 void TForm1::CtrButtonClick() {
@@ -255,34 +330,30 @@ void TForm1::CtrButtonClick() {
     if (WorkerOwnsBoard()) {
         // Stop: the worker finishes its generation and hands the board back;
         // the controls that change or store the board wait for that.
-        runThread->runRequest.store(false);
-        CtrButton->SetCaption(kRunAgainCaption);
-        for (TRadioGroup* group : ruleGroups) {
-            group->setEnabled(true);
+        runThread->RequestStop();
+        if (runPhase == TRunPhase::On) {
+            runPhase = TRunPhase::Stopping;
         }
+        runStopped = true;
     } else {
-        for (std::size_t i = 0; i < ruleGroups.size(); ++i) {
-            board.rules[i] = ruleGroups[i]->ItemIndex();
-            ruleGroups[i]->setEnabled(false);
-        }
-        CtrButton->SetCaption(kStopCaption);
-        SetRunControlsEnabled(false);
+        TakeRulesFromSelectors();
+        runRules = board.rules;
+        BeginChange(); // the whole run is one step of the history
         // The worker is parked: its board is ours to fill until it is woken.
         runThread->board = board;
-        boardLent = true;
+        runPhase = TRunPhase::On;
         runThread->runRequest.store(true);
-        DragAcceptFiles(false);
         runThread->Wake();
     }
+    UpdateControls();
     ctrBusy = false;
 }
 
 // Drops come back together with the controls, on the main thread, so that no
 // drop can arrive while the window still counts the board as lent.
 void TForm1::HandBackComplete() {
-    boardLent = false;
-    SetRunControlsEnabled(true);
-    DragAcceptFiles(true);
+    runPhase = TRunPhase::Off;
+    EndChange();
     UpdateNow(); // the last generation and the controls on the display at once
 }
 
@@ -294,15 +365,19 @@ void TForm1::ClearButtonClick() {
         TModalResult::mrOk) {
         return;
     }
+    BeginChange();
     ClearBoard(board);
     PaintBlankBoard();
+    EndChange();
 }
 
 void TForm1::RandButtonClick() {
     if (WorkerOwnsBoard()) {
         return;
     }
+    BeginChange();
     ScatterRandom(board, random, [this](std::int32_t x, std::int32_t y) { PaintCell(x, y); });
+    EndChange();
 }
 
 void TForm1::MsaveButtonClick() {
@@ -311,16 +386,15 @@ void TForm1::MsaveButtonClick() {
     }
     TakeRulesFromSelectors();
     memBoard = board;
-    MloadButton->setEnabled(true);
     memSaved = true;
+    UpdateControls();
 }
 
 void TForm1::MloadButtonClick() {
     if (WorkerOwnsBoard() || !memSaved) {
         return;
     }
-    board = memBoard;
-    ShowBoardState();
+    ReplaceBoard(memBoard);
 }
 
 void TForm1::MenuClick(TMenuItem* sender) {
@@ -332,7 +406,7 @@ void TForm1::MenuClick(TMenuItem* sender) {
         }
     } else if (sender == MenuLoad) {
         if (boardFree && OpenDialog.Execute()) {
-            LoadBoardFrom(ToPath(OpenDialog.FileName));
+            OpenFile(ToPath(OpenDialog.FileName));
         }
     } else if (sender == MenuExit) {
         if (Application != nullptr) {
@@ -340,15 +414,27 @@ void TForm1::MenuClick(TMenuItem* sender) {
         } else {
             close();
         }
+    } else if (sender == MenuUndo) {
+        MoveInHistory(&TBoardHistory::Undo);
+    } else if (sender == MenuRedo) {
+        MoveInHistory(&TBoardHistory::Redo);
+    } else if (sender == MenuCopy) {
+        CopyToClipboard();
+    } else if (sender == MenuPaste) {
+        PasteFromClipboard();
     } else if (sender == MenuUp || sender == MenuRight || sender == MenuDown || sender == MenuLeft) {
         if (boardFree) {
             const TShiftDirection direction = sender == MenuUp      ? TShiftDirection::Up
                                               : sender == MenuRight ? TShiftDirection::Right
                                               : sender == MenuDown  ? TShiftDirection::Down
                                                                     : TShiftDirection::Left;
+            BeginChange();
             ShiftBoard(board, shiftGrid, direction);
             ShowBoardState();
+            EndChange();
         }
+    } else if (const auto pace = std::find(MenuPaces.begin(), MenuPaces.end(), sender); pace != MenuPaces.end()) {
+        SetPace(static_cast<std::size_t>(pace - MenuPaces.begin()));
     } else if (sender == MenuAbout) {
         ShowMessage(kAboutText);
     }
@@ -359,7 +445,18 @@ void TForm1::WMDropFiles(const QStringList& files) {
     if (WorkerOwnsBoard() || files.isEmpty()) {
         return;
     }
-    LoadBoardFrom(ToPath(files.first()));
+    OpenFile(ToPath(files.first()));
+}
+
+void TForm1::OpenFile(const std::filesystem::path& path) {
+    if (WorkerOwnsBoard()) {
+        return;
+    }
+    if (const auto format = PatternFileFormat(path)) {
+        ImportPattern(path, *format);
+    } else {
+        LoadBoardFrom(path);
+    }
 }
 
 void TForm1::LoadBoardFrom(const std::filesystem::path& path) {
@@ -367,16 +464,102 @@ void TForm1::LoadBoardFrom(const std::filesystem::path& path) {
         ShowMessage(kNotABoardFile);
         return;
     }
-    board = loadBoard;
-    ShowBoardState();
+    ReplaceBoard(loadBoard);
 }
+
+// A new game holding the pattern, placed as zoltemia-cli places it, under the
+// pattern's own rule.
+void TForm1::ImportPattern(const std::filesystem::path& path, TPatternFormat format) {
+    const auto text = ReadPatternFileText(path);
+    if (!text) {
+        ShowMessage(PatternFileProblemText(text.error()));
+        return;
+    }
+    const auto pattern = ReadPattern(*text, format);
+    if (!pattern) {
+        ShowMessage(PatternErrorText(pattern.error(), format));
+        return;
+    }
+    const auto rules = PatternRule(*pattern);
+    if (!rules) {
+        ShowMessage(PatternErrorText(rules.error(), format));
+        return;
+    }
+    PlacePattern(*pattern, *rules, loadBoard);
+    ReplaceBoard(loadBoard);
+}
+
+void TForm1::MoveInHistory(bool (TBoardHistory::*move)(TBoardState&)) {
+    if (WorkerOwnsBoard()) {
+        return;
+    }
+    if ((history.*move)(board)) {
+        ShowBoardState(); // the selectors show the rules of the record
+    }
+    UpdateControls();
+}
+
+void TForm1::CopyToClipboard() {
+    const TBoardState* source = &board;
+    if (WorkerOwnsBoard()) {
+        // The worker's board is its own until the hand-back: copy the
+        // generation on screen, under the run's rules.
+        view->ShownBoard(copyBoard);
+        copyBoard.rules = runRules;
+        source = &copyBoard;
+    }
+    SetClipboardText(QString::fromStdString(WriteRlePattern(*source)));
+}
+
+// The live cells of the clipboard's pattern with the top-left of its box on
+// the cell under the pointer, or centred when the pointer is not over the
+// board. The board's rule and generation stay; the pattern's are ignored.
+void TForm1::PasteFromClipboard() {
+    if (WorkerOwnsBoard()) {
+        return;
+    }
+    const std::string text = ClipboardText().toStdString();
+    const auto pattern = ReadPattern(text);
+    if (!pattern) {
+        ShowMessage(PatternErrorText(pattern.error(), DetectPatternFormat(text)));
+        return;
+    }
+    if (pattern->cells.none()) {
+        ShowMessage(EmptyPatternText());
+        return;
+    }
+    const QPoint pointer = screen->mapFromGlobal(QCursor::pos());
+    const std::int32_t column = PixelToCell(pointer.x());
+    const std::int32_t row = PixelToCell(pointer.y());
+    TPlacement at{column, row};
+    if (!IsOnBoard(column, row)) {
+        TPattern centred = *pattern;
+        centred.position.reset();
+        at = PatternPlacement(centred);
+    }
+    BeginChange();
+    StampPattern(*pattern, at.left, at.top, board);
+    view->PaintWholeBoard(board); // the selectors keep what they show
+    EndChange();
+}
+
+void TForm1::SetPace(std::size_t index) { runThread->SetPeriod(kPacePeriods.at(index)); }
 
 int ProgramEntry(int argc, char** argv) {
     TApplication application(argc, argv);
     application.SetTitle(kAppTitle);
+    application.SetDesktopFileName(kDesktopEntry);
     std::unique_ptr<TForm1> form;
     application.CreateForm(form);
-    const int result = application.Run();
+    // `zoltemia FILE` opens FILE as a drop would, once the window is up, so
+    // that a refusal shows over it. Any further argument is ignored.
+    std::function<void()> openArgument;
+    if (!application.Arguments().empty()) {
+        openArgument = [window = form.get(), path = std::filesystem::path(application.Arguments().front())] {
+            DispatchEvent([&] { window->OpenFile(path); });
+        };
+    }
+    const int result = application.Run(openArgument);
     form.reset(); // destroys the window after the loop has ended
     return result;
 }

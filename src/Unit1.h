@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/board_history.h"
 #include "engine/board_state.h"
 #include "platform/button.h"
 #include "platform/dialogs.h"
@@ -13,6 +14,7 @@
 #include "platform/panel.h"
 #include "platform/radio_group.h"
 #include "platform/random.h"
+#include "storage/pattern_reader.h"
 #include "view/board_view.h"
 #include "worker/run_thread.h"
 
@@ -43,11 +45,20 @@ public:
     TMenuItem* MenuLoad;
     TMenuItem* N1;
     TMenuItem* MenuExit;
+    TMenuItem* MenuEdit;
+    TMenuItem* MenuUndo;
+    TMenuItem* MenuRedo;
+    TMenuItem* N2;
+    TMenuItem* MenuCopy;
+    TMenuItem* MenuPaste;
     TMenuItem* MenuMove;
     TMenuItem* MenuUp;
     TMenuItem* MenuRight;
     TMenuItem* MenuDown;
     TMenuItem* MenuLeft;
+    TMenuItem* MenuPace;
+    // The paces, fastest first: no wait, then 60, 30, 10, 3 and 1 generations a second.
+    std::array<TMenuItem*, 6> MenuPaces;
     TMenuItem* MenuAbout;
     TOpenDialog OpenDialog;
     TSaveDialog SaveDialog;
@@ -73,20 +84,45 @@ public:
 
     const std::array<TRadioGroup*, kRuleCount>& RuleGroups() const { return ruleGroups; }
     const TRunThread& RunThread() const { return *runThread; }
+    const TBoardHistory& History() const { return history; }
     // From the start of a run until the board is handed back and the window
     // has taken it, the worker owns the board.
     bool WorkerOwnsBoard() const;
+
+    // Opens a file as a drop does: a pattern (.rle, .cells) is imported, any
+    // other file loaded as a board file. Shows why a file is refused.
+    void OpenFile(const std::filesystem::path& path);
 
 protected:
     void WMDropFiles(const QStringList& files) override;
 
 private:
+    // Auto-run as the window sees it: off; on; stopping, from the stop click
+    // until the worker has handed the board back.
+    enum class TRunPhase { Off, On, Stopping };
+
     void BuildLayout();
     void BuildMenus();
     void BuildRuleSelectors();
     void TakeRulesFromSelectors();
     void LoadBoardFrom(const std::filesystem::path& path);
-    void SetRunControlsEnabled(bool enabled);
+    void ImportPattern(const std::filesystem::path& path, TPatternFormat format);
+    // Sets every control from the run phase, memSaved and the history.
+    void UpdateControls();
+
+    // A command that changes the live board in place: BeginChange just before
+    // the change, EndChange after its repaint; what changed becomes one step
+    // of the history.
+    void BeginChange();
+    void EndChange();
+    // A command that puts a whole new record in place of the live board.
+    void ReplaceBoard(const TBoardState& next);
+
+    // Undo or redo: `move` is the history's Undo or Redo.
+    void MoveInHistory(bool (TBoardHistory::*move)(TBoardState&));
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void SetPace(std::size_t index);
 
     // The view's operations on the live board.
     void PaintBlankBoard();
@@ -103,8 +139,16 @@ private:
     std::array<TRadioGroup*, kRuleCount> ruleGroups{};
     std::unique_ptr<TRunThread> runThread;
     TBoardState board{};
-    bool boardLent = false;
+    TRunPhase runPhase = TRunPhase::Off;
+    bool runStopped = false; // a run has been stopped: the button says so
     TRandom random{0};
+    TBoardHistory history;
+    // The board before the command in progress; from the start of a run until
+    // its hand-back, the board before the run.
+    TBoardState beforeChange{};
+    // The rule table of the run in progress, for copying what a run shows.
+    TRuleTable runRules{};
+    TBoardState copyBoard{};
 };
 
 extern TForm1* Form1;

@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <QLibraryInfo>
+#include <QTimer>
 
 #include "platform/dialogs.h"
 
@@ -13,6 +14,10 @@ TApplication::TApplication(int& argc, char** argv) : app_(argc, argv) {
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&translator_);
     }
+    // QApplication has removed its own options and counted down argc.
+    for (int i = 1; i < argc; ++i) {
+        arguments_.emplace_back(argv[i]);
+    }
     Application = this;
 }
 
@@ -22,9 +27,14 @@ void TApplication::SetTitle(const QString& title) { SetApplicationTitle(title); 
 
 QString TApplication::Title() const { return ApplicationTitle(); }
 
-int TApplication::Run() {
+void TApplication::SetDesktopFileName(const QString& name) { QGuiApplication::setDesktopFileName(name); }
+
+int TApplication::Run(const std::function<void()>& onceShown) {
     if (mainForm_ != nullptr) {
         mainForm_->show();
+    }
+    if (onceShown) {
+        QTimer::singleShot(0, &app_, onceShown);
     }
     return QApplication::exec();
 }

@@ -18,6 +18,18 @@ TMenuItem* TMenuItem::Add(const QString& caption) {
     return new TMenuItem(this, action, nullptr, this); // owned by this item
 }
 
+TMenuItem* TMenuItem::AddRadioItem(const QString& caption) {
+    TMenuItem* item = Add(caption);
+    if (radioItems_ == nullptr) {
+        radioItems_ = new QActionGroup(this); // owned by this item
+        radioItems_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    }
+    item->action_->setCheckable(true);
+    item->action_->setChecked(radioItems_->actions().isEmpty());
+    radioItems_->addAction(item->action_);
+    return item;
+}
+
 QString TMenuItem::Caption() const { return action_->isSeparator() ? QStringLiteral("-") : action_->text(); }
 
 void TMenuItem::SetEnabled(bool enabled) {

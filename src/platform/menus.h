@@ -3,6 +3,9 @@
 #include <functional>
 
 #include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QList>
 #include <QMenu>
 #include <QMenuBar>
 #include <QObject>
@@ -13,8 +16,16 @@
 class TMenuItem : public QObject {
 public:
     TMenuItem* Add(const QString& caption);
+    // A radio item: of the radio items of one submenu exactly one is checked,
+    // the first until another is chosen.
+    TMenuItem* AddRadioItem(const QString& caption);
 
     QString Caption() const;
+    // Keys that choose the item from anywhere in the window; the first is the
+    // one the menu shows.
+    void SetShortCuts(const QList<QKeySequence>& keys) { action_->setShortcuts(keys); }
+    QList<QKeySequence> ShortCuts() const { return action_->shortcuts(); }
+    bool Checked() const { return action_->isChecked(); }
     void SetEnabled(bool enabled);
     bool Enabled() const { return action_->isEnabled(); }
     // Enabled, and inside no disabled submenu.
@@ -34,6 +45,7 @@ private:
     const TMenuItem* parentItem_;
     QAction* action_;
     QMenu* submenu_;
+    QActionGroup* radioItems_ = nullptr; // of a submenu, made with its first radio item
 };
 
 class TMainMenu {

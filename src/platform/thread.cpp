@@ -41,8 +41,11 @@ void TThread::Wake() {
 }
 
 void TThread::Hold() {
-    const std::lock_guard lock(mutex_);
-    ++holds_;
+    {
+        const std::lock_guard lock(mutex_);
+        ++holds_;
+    }
+    changed_.notify_all();
 }
 
 void TThread::Release() {
@@ -52,6 +55,13 @@ void TThread::Release() {
             --holds_;
         }
     }
+    changed_.notify_all();
+}
+
+void TThread::Notify() {
+    // Taken and left, so that a waiter is either before its look at the
+    // condition, and sees the change, or inside its wait, and is notified.
+    { const std::lock_guard lock(mutex_); }
     changed_.notify_all();
 }
 

@@ -35,9 +35,14 @@ public:
     void Wake();
 
     // Counted: while any hold is outstanding the thread does not pass its next
-    // waiting point. A release never wakes a parked thread.
+    // waiting point, and a WaitUntil in progress ends. A release never wakes a
+    // parked thread.
     void Hold();
     void Release();
+
+    // Has a WaitUntil in progress look at its condition again. Change what the
+    // condition reads first, then notify.
+    void Notify();
 
     bool Parked() const;
     // Processor time the thread has used so far; zero where the system cannot tell.
@@ -54,6 +59,10 @@ protected:
     // Waits, using no processor time, until woken or terminated, then while held.
     void Park();
     void WaitWhileHeld();
+    // Waits, using no processor time, until `deadline`, or until termination,
+    // a hold or `until()` (looked at on every Notify) ends it earlier. True when
+    // the deadline came first.
+    template <class TCondition> bool WaitUntil(std::chrono::steady_clock::time_point deadline, TCondition until);
 
     // Runs `method` on the main thread and waits until it has returned, or
     // until termination is requested; after that request `method` is not run.
@@ -76,3 +85,9 @@ private:
     TMainThreadCall syncCall_;   // no call comes once it is gone
     QObject mainThreadReceiver_; // pending queued calls die with it
 };
+
+template <class TCondition>
+bool TThread::WaitUntil(std::chrono::steady_clock::time_point deadline, TCondition until) {
+    std::unique_lock lock(mutex_);
+    return !changed_.wait_until(lock, deadline, [&] { return terminated_.load() || holds_ > 0 || until(); });
+}

@@ -85,6 +85,12 @@ void TBoardPicture::PaintCell(const TBoardState& board, std::int32_t x, std::int
     FillRow(y, cell, alive);
 }
 
+void TBoardPicture::CopyLiveRows(TLiveRows& rows) const {
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        rows[y] = rows_[y].alive;
+    }
+}
+
 // The grids lie column after column, the rows are wanted: a row-by-row walk
 // would touch a new cache line at every cell. Sixteen columns at a time are
 // small enough to stay in the first-level cache while all rows are taken

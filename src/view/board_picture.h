@@ -14,6 +14,25 @@
 // The window and the command-line renderer both paint through this class.
 class TBoardPicture {
 public:
+    // One bit for each cell of a row of the board, bit x for column x.
+    struct TRowBits {
+        std::array<std::uint64_t, 2> words{};
+
+        bool Has(std::int32_t x) const { return ((words[static_cast<std::size_t>(x / 64)] >> (x % 64)) & 1U) != 0; }
+        void Set(std::int32_t x, bool on) {
+            std::uint64_t& word = words[static_cast<std::size_t>(x / 64)];
+            const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+            word = on ? word | bit : word & ~bit;
+        }
+        bool Empty() const { return (words[0] | words[1]) == 0; }
+        std::int32_t Count() const { return std::popcount(words[0]) + std::popcount(words[1]); }
+        TRowBits operator&(const TRowBits& other) const {
+            return {{words[0] & other.words[0], words[1] & other.words[1]}};
+        }
+    };
+
+    using TLiveRows = std::array<TRowBits, kBoardSide>;
+
     // Creates both bitmaps and draws the blank board into gridBmp.
     TBoardPicture();
     TBoardPicture(const TBoardPicture&) = delete;
@@ -30,24 +49,11 @@ public:
     bool PaintChanged(TBoardState& board, const std::atomic<bool>* stop = nullptr);
     // One cell in the colour of its value.
     void PaintCell(const TBoardState& board, std::int32_t x, std::int32_t y);
+    // The live cells of the board that PaintWhole or PaintChanged took last.
+    void CopyLiveRows(TLiveRows& rows) const;
 
     TBitmap gridBmp;
     TBitmap workBmp;
-
-    // One bit for each cell of a row of the board, bit x for column x.
-    struct TRowBits {
-        std::array<std::uint64_t, 2> words{};
-
-        bool Has(std::int32_t x) const { return ((words[static_cast<std::size_t>(x / 64)] >> (x % 64)) & 1U) != 0; }
-        void Set(std::int32_t x, bool on) {
-            words[static_cast<std::size_t>(x / 64)] |= static_cast<std::uint64_t>(on ? 1U : 0U) << (x % 64);
-        }
-        bool Empty() const { return (words[0] | words[1]) == 0; }
-        std::int32_t Count() const { return std::popcount(words[0]) + std::popcount(words[1]); }
-        TRowBits operator&(const TRowBits& other) const {
-            return {{words[0] & other.words[0], words[1] & other.words[1]}};
-        }
-    };
 
 private:
     struct TRow {

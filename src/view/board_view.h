@@ -31,6 +31,12 @@ public:
     // otherwise redraws both texts at once.
     void PaintGeneration(TBoardState& board, const std::atomic<bool>& stop);
 
+    // What the screen shows, kept by every paint above: the live cells into
+    // `board.cells` (1 alive, 0 dead) and the generation beside them; nothing
+    // else of `board` changes. So the picture of a run can be copied while the
+    // worker's board is the worker's own.
+    void ShownBoard(TBoardState& board) const;
+
 private:
     TBoardPicture picture_;
 
@@ -41,10 +47,13 @@ public:
 private:
     void CopyToScreen();
     void ShowTexts(const TBoardState& board);
+    void KeepShown(const TBoardState& board);
 
     TImage& screen_;
     TPanel& creN_;
     TPanel& sedaiP_;
     TNumberText populationText_{QStringLiteral("生物数 ")};
     TNumberText generationText_{QStringLiteral("世代 ")};
+    TBoardPicture::TLiveRows shownRows_{};
+    std::int32_t shownGeneration_ = 0;
 };

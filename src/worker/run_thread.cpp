@@ -11,9 +11,20 @@ TRunThread::TRunThread(TRunWindow& window)
 
 TRunThread::~TRunThread() { TerminateAndWait(); }
 
+void TRunThread::RequestStop() {
+    runRequest.store(false);
+    Notify();
+}
+
+void TRunThread::SetPeriod(std::chrono::nanoseconds period) {
+    period_.store(period.count());
+    Notify();
+}
+
 void TRunThread::Execute() {
     Park();
     while (!Terminated()) {
+        TClock::time_point start = TClock::now();
         while (runRequest.load() && !Terminated()) {
             WaitWhileHeld();
             if (Terminated()) {
@@ -23,12 +34,35 @@ void TRunThread::Execute() {
             // The window's table: nothing writes it while the worker owns the board.
             StepGeneration(board, window_.Board().rules);
             Synchronize(paintGeneration_);
+            start = KeepPace(start);
         }
         if (Terminated()) {
             break; // a closing window gets nothing handed back
         }
         HandBack();
         Park();
+    }
+}
+
+TRunThread::TClock::time_point TRunThread::KeepPace(TClock::time_point start) {
+    for (;;) {
+        const std::chrono::nanoseconds period = Period();
+        if (period.count() == 0) {
+            return TClock::now();
+        }
+        const TClock::time_point next = start + period;
+        const TClock::time_point now = TClock::now();
+        if (now >= next) {
+            return now; // behind already: go on, without rushing to catch up
+        }
+        if (WaitUntil(next, [&] { return !runRequest.load() || Period() != period; })) {
+            // On the deadline, not on the late wake-up: the rate stays exact.
+            return next;
+        }
+        if (Period() == period) {
+            return TClock::now(); // a stop, a hold or the end: no more waiting
+        }
+        // A new pace: measured again from the same start.
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 
 #include "engine/board_state.h"
@@ -26,8 +27,13 @@ protected:
 // Advances a private copy of the board one generation after another while
 // runRequest is set, has each generation repainted on the main thread, and
 // hands the board back when told to stop. Parks in between runs.
+//
+// A pace other than the fastest holds each generation until its period,
+// counted from the start of the one before, is over.
 class TRunThread final : public TThread {
 public:
+    using TClock = std::chrono::steady_clock;
+
     // The thread starts at once and parks.
     explicit TRunThread(TRunWindow& window);
     ~TRunThread() override;
@@ -35,6 +41,15 @@ public:
     // Repaints the worker's board on the main thread; does nothing once
     // termination has been requested.
     void PaintGeneration();
+
+    // The stop: clears runRequest and ends a wait for the pace at once.
+    void RequestStop();
+
+    // The time from the start of one generation to the start of the next;
+    // zero, the fastest pace, waits not at all. From any thread, also during a
+    // run: a wait in progress is measured again against the new period.
+    void SetPeriod(std::chrono::nanoseconds period);
+    std::chrono::nanoseconds Period() const { return std::chrono::nanoseconds(period_.load()); }
 
     TBoardState board{};
     std::atomic<bool> running{false};
@@ -45,8 +60,12 @@ protected:
 
 private:
     void HandBack();
+    // Waits out the pace after the generation that began at `start`; returns
+    // when the next one begins.
+    TClock::time_point KeepPace(TClock::time_point start);
 
     TRunWindow& window_;
+    std::atomic<std::chrono::nanoseconds::rep> period_{0};
     // Made once so that a generation allocates nothing of ours.
     const std::function<void()> paintGeneration_;
     const std::function<void()> handBackComplete_;

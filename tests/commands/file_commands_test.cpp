@@ -151,12 +151,52 @@ TEST_F(FileCommandTest, AnythingButOneRecordInARegularFileIsRejectedAtOnceAndCha
     }
 }
 
+// The names a file dialog lists in its folder once the file-type entry `type`
+// has been chosen as the user would, with the arrow keys; waits until the
+// folder has been read and every name in `expected` is there, or a time limit.
+QStringList ListedUnder(QFileDialog* dialog, const QString& type, const QStringList& expected) {
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (types == nullptr) {
+        ADD_FAILURE() << "no file-type box";
+        return {};
+    }
+    while (types->currentText() != type && types->currentIndex() + 1 < types->count()) {
+        QTest::keyClick(types, Qt::Key_Down);
+    }
+    EXPECT_EQ(types->currentText(), type);
+    auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (view == nullptr) {
+        ADD_FAILURE() << "no file list";
+        return {};
+    }
+    QStringList names;
+    // The folder is read in the background.
+    (void)QTest::qWaitFor(
+        [&] {
+            names.clear();
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                names << model->index(row, 0, view->rootIndex()).data().toString();
+            }
+            for (const QString& name : expected) {
+                if (!names.contains(name)) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        5000);
+    names.sort();
+    return names;
+}
+
 // "*.*" means every file, also one without a dot in its name.
 TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
+    ASSERT_EQ(form->SaveDialog.NameFilters().size(), 2);
+    ASSERT_EQ(form->OpenDialog.NameFilters().size(), 3);
     for (const TFileDialog* dialog : {static_cast<const TFileDialog*>(&form->OpenDialog),
                                       static_cast<const TFileDialog*>(&form->SaveDialog)}) {
-        ASSERT_EQ(dialog->NameFilters().size(), 2);
-        EXPECT_EQ(dialog->NameFilters()[1], QStringLiteral("すべてのファイル (*)"));
+        EXPECT_EQ(dialog->NameFilters().back(), QStringLiteral("すべてのファイル (*)"));
     }
 
     TempFolder folder;
@@ -168,33 +208,17 @@ TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
     AnswerInTurn({[&](QWidget* widget) {
         auto* dialog = qobject_cast<QFileDialog*>(widget);
         ASSERT_NE(dialog, nullptr);
-        // Choose the second entry of the file-type box as the user would.
-        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-        ASSERT_NE(types, nullptr);
-        QTest::keyClick(types, Qt::Key_Down);
-        EXPECT_EQ(types->currentText(), QStringLiteral("すべてのファイル"));
-
-        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
-        ASSERT_NE(view, nullptr);
-        QModelIndex entry;
-        // The folder is read in the background.
-        listed = QTest::qWaitFor(
-            [&] {
-                const QAbstractItemModel* model = view->model();
-                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
-                    const QModelIndex index = model->index(row, 0, view->rootIndex());
-                    if (index.data().toString() == QStringLiteral("noext")) {
-                        entry = index;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            5000);
+        listed = ListedUnder(dialog, QStringLiteral("すべてのファイル"), {QStringLiteral("noext")})
+                     .contains(QStringLiteral("noext"));
         if (!listed) {
             return;
         }
-        view->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        const QModelIndexList found = view->model()->match(view->model()->index(0, 0, view->rootIndex()),
+                                                           Qt::DisplayRole, QStringLiteral("noext"));
+        ASSERT_FALSE(found.isEmpty());
+        view->selectionModel()->setCurrentIndex(found.front(),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
         QTest::keyClick(edit, Qt::Key_Return);
@@ -203,6 +227,30 @@ TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
     ASSERT_TRUE(TakeModalSeen());
     EXPECT_TRUE(listed) << "the file is not listed under すべてのファイル";
     EXPECT_TRUE(SameBoard(Board(), *stored));
+}
+
+// The load dialog opens on board files; its second entry lists the patterns
+// whatever the case of their extension.
+TEST_F(FileCommandTest, LoadDialogListsBoardsFirstAndPatternsUnderTheirOwnEntry) {
+    TempFolder folder;
+    for (const char* name : {"board.lfd", "LOUD.LFD", "glider.rle", "GUN.RLE", "block.cells", "Boat.Cells", "notes.txt"}) {
+        WriteBytes(folder / name, 1, '!');
+    }
+    form->OpenDialog.FileName = QPath(folder / "other.lfd");
+    QStringList first;
+    QStringList patterns;
+    AnswerInTurn({[&](QWidget* widget) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        ASSERT_NE(dialog, nullptr);
+        first = ListedUnder(dialog, QStringLiteral("状況データ"), {QStringLiteral("board.lfd")});
+        patterns = ListedUnder(dialog, QStringLiteral("パターン (*.rle;*.cells)"), {QStringLiteral("glider.rle")});
+        dialog->reject();
+    }});
+    form->MenuLoad->Click();
+    ASSERT_TRUE(TakeModalSeen());
+    EXPECT_EQ(first, (QStringList{QStringLiteral("LOUD.LFD"), QStringLiteral("board.lfd")}));
+    EXPECT_EQ(patterns, (QStringList{QStringLiteral("Boat.Cells"), QStringLiteral("GUN.RLE"),
+                                     QStringLiteral("block.cells"), QStringLiteral("glider.rle")}));
 }
 
 // A file may bring cells that hold 2 or -1: a click clears them, and since

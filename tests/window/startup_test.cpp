@@ -177,20 +177,26 @@ TEST_F(Startup, ScreenShowsTheBlankBoard) {
     EXPECT_EQ(form->Board().generation, 0);
 }
 
-TEST_F(Startup, MenusHaveTheirCaptionsOrderAndAreAllEnabled) {
+TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
     const QList<QAction*> bar = form->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 3);
+    ASSERT_EQ(bar.size(), 5);
     EXPECT_EQ(bar[0], form->MenuFile->Action());
-    EXPECT_EQ(bar[1], form->MenuMove->Action());
-    EXPECT_EQ(bar[2], form->MenuAbout->Action());
+    EXPECT_EQ(bar[1], form->MenuEdit->Action());
+    EXPECT_EQ(bar[2], form->MenuMove->Action());
+    EXPECT_EQ(bar[3], form->MenuPace->Action());
+    EXPECT_EQ(bar[4], form->MenuAbout->Action());
     EXPECT_EQ(form->MenuFile->Caption(), QStringLiteral("ファイル(&F)"));
+    EXPECT_EQ(form->MenuEdit->Caption(), QStringLiteral("編集(&E)"));
     EXPECT_EQ(form->MenuMove->Caption(), QStringLiteral("移動(&M)"));
+    EXPECT_EQ(form->MenuPace->Caption(), QStringLiteral("速度(&V)"));
     EXPECT_EQ(form->MenuAbout->Caption(), QStringLiteral("バージョン情報(&A)"));
-    ASSERT_NE(form->MenuFile->Submenu(), nullptr);
-    ASSERT_NE(form->MenuMove->Submenu(), nullptr);
+    for (TMenuItem* submenu : {form->MenuFile, form->MenuEdit, form->MenuMove, form->MenuPace}) {
+        ASSERT_NE(submenu->Submenu(), nullptr);
+    }
     EXPECT_EQ(form->MenuAbout->Submenu(), nullptr);
     EXPECT_EQ(form->MenuAbout->Action()->menu(), nullptr);
 
+    const auto& paces = form->MenuPaces;
     struct Row {
         TMenuItem* submenu;
         std::vector<TMenuItem*> items;
@@ -201,9 +207,17 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderAndAreAllEnabled) {
          {form->MenuSave, form->MenuLoad, form->N1, form->MenuExit},
          {QStringLiteral("状況保存(&S)"), QStringLiteral("状況読込み(&L)"), QStringLiteral("-"),
           QStringLiteral("終了(&X)")}},
+        {form->MenuEdit,
+         {form->MenuUndo, form->MenuRedo, form->N2, form->MenuCopy, form->MenuPaste},
+         {QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直し(&R)"), QStringLiteral("-"),
+          QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)")}},
         {form->MenuMove,
          {form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft},
          {QStringLiteral("上(&U)"), QStringLiteral("右(&R)"), QStringLiteral("下(&D)"), QStringLiteral("左(&L)")}},
+        {form->MenuPace,
+         {paces.begin(), paces.end()},
+         {QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"), QStringLiteral("毎秒 30 世代(&2)"),
+          QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"), QStringLiteral("毎秒 1 世代(&5)")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.submenu->Caption().toStdString());
@@ -215,7 +229,9 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderAndAreAllEnabled) {
         }
     }
     EXPECT_TRUE(form->N1->Action()->isSeparator());
+    EXPECT_TRUE(form->N2->Action()->isSeparator());
 
+    // The menus the window had before the edit and pace menus have no shortcut.
     for (TMenuItem* item : {form->MenuFile, form->MenuSave, form->MenuLoad, form->MenuExit, form->MenuMove,
                             form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft, form->MenuAbout}) {
         SCOPED_TRACE(item->Caption().toStdString());
@@ -223,6 +239,25 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderAndAreAllEnabled) {
         EXPECT_TRUE(item->Available());
         EXPECT_TRUE(item->Action()->shortcut().isEmpty());
     }
+    const auto keys = [](const char* text) { return QKeySequence(QString::fromLatin1(text)); };
+    EXPECT_EQ(form->MenuUndo->ShortCuts(), QList<QKeySequence>{keys("Ctrl+Z")});
+    EXPECT_EQ(form->MenuRedo->ShortCuts(), (QList<QKeySequence>{keys("Ctrl+Y"), keys("Ctrl+Shift+Z")}));
+    EXPECT_EQ(form->MenuCopy->ShortCuts(), QList<QKeySequence>{keys("Ctrl+C")});
+    EXPECT_EQ(form->MenuPaste->ShortCuts(), QList<QKeySequence>{keys("Ctrl+V")});
+    // Nothing to undo or redo yet; copy and paste are there.
+    EXPECT_FALSE(form->MenuUndo->Available());
+    EXPECT_FALSE(form->MenuRedo->Available());
+    EXPECT_TRUE(form->MenuCopy->Available());
+    EXPECT_TRUE(form->MenuPaste->Available());
+    // The fastest pace is chosen, and the paces are radio items.
+    for (std::size_t i = 0; i < paces.size(); ++i) {
+        SCOPED_TRACE(paces[i]->Caption().toStdString());
+        EXPECT_TRUE(paces[i]->Available());
+        EXPECT_TRUE(paces[i]->Action()->isCheckable());
+        EXPECT_EQ(paces[i]->Checked(), i == 0);
+        EXPECT_TRUE(paces[i]->ShortCuts().isEmpty());
+    }
+    EXPECT_EQ(form->RunThread().Period().count(), 0);
 }
 
 TEST_F(Startup, FileDialogsHaveTheirExtensionFiltersAndOptions) {
@@ -232,7 +267,9 @@ TEST_F(Startup, FileDialogsHaveTheirExtensionFiltersAndOptions) {
     EXPECT_TRUE(form->SaveDialog.FileName.isEmpty());
 
     EXPECT_EQ(form->OpenDialog.DefaultExt, QStringLiteral("lfd"));
-    EXPECT_EQ(form->OpenDialog.Filter, QStringLiteral("状況データ|*.lfd;*.LFD|すべてのファイル|*.*"));
+    EXPECT_EQ(form->OpenDialog.Filter,
+              QStringLiteral("状況データ|*.lfd;*.LFD|パターン (*.rle;*.cells)|*.rle;*.RLE;*.cells;*.CELLS|"
+                             "すべてのファイル|*.*"));
     EXPECT_EQ(form->OpenDialog.Options, TOpenOptions{ofHideReadOnly | ofFileMustExist});
     EXPECT_TRUE(form->OpenDialog.FileName.isEmpty());
 }
@@ -250,6 +287,14 @@ QString AllTexts(const TForm1& form) {
         texts += group->Caption() + group->Items().join(QString());
     }
     texts += QStringLiteral("中止(&C)"); // the auto-run button during a run
+    for (const QAction* submenu : form.menuBar()->actions()) {
+        texts += submenu->text();
+        if (submenu->menu() != nullptr) {
+            for (const QAction* item : submenu->menu()->actions()) {
+                texts += item->text();
+            }
+        }
+    }
     return texts;
 }
 

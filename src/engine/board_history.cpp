@@ -1,0 +1,41 @@
+#include "engine/board_history.h"
+
+#include <cstring>
+#include <utility>
+
+bool SameBoardState(const TBoardState& a, const TBoardState& b) {
+    // Plain 32-bit fields without padding: the bytes are the value.
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool TBoardHistory::RecordChange(const TBoardState& before, const TBoardState& after) {
+    if (SameBoardState(before, after)) {
+        return false;
+    }
+    TRecord record;
+    if (undo_.size() >= kLimit) {
+        record = std::move(undo_.front()); // the oldest gives its storage to the newest
+        undo_.pop_front();
+    } else {
+        record = std::make_unique<TBoardState>();
+    }
+    *record = before;
+    undo_.push_back(std::move(record));
+    redo_.clear();
+    return true;
+}
+
+bool TBoardHistory::Undo(TBoardState& board) { return Move(undo_, redo_, board); }
+
+bool TBoardHistory::Redo(TBoardState& board) { return Move(redo_, undo_, board); }
+
+bool TBoardHistory::Move(TRecords& from, TRecords& to, TBoardState& board) {
+    if (from.empty()) {
+        return false;
+    }
+    TRecord record = std::move(from.back());
+    from.pop_back();
+    std::swap(board, *record);
+    to.push_back(std::move(record));
+    return true;
+}

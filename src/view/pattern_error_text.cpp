@@ -1,0 +1,123 @@
+#include "view/pattern_error_text.h"
+
+#include <string>
+
+namespace {
+
+const QString kUseBsNotation = QStringLiteral("B3/S23 のような B/S 記法で書いてください。");
+const QString kOnlyThreeOutcomes = QStringLiteral("盤面の規則は、どの数についても生・維持・死のどれかです。");
+
+QString Number(std::int64_t value) { return QString::number(value); }
+
+QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The text in 「」; bytes that show as nothing, or are no UTF-8, as \xNN.
+QString Quoted(const std::string& text) {
+    const QString decoded = Text(text);
+    QString shown;
+    if (!decoded.contains(QChar::ReplacementCharacter)) {
+        for (const QChar c : decoded) {
+            shown += c.isPrint() ? QString(c) : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        }
+    } else {
+        for (const char byte : text) {
+            const auto value = static_cast<unsigned char>(byte);
+            shown += value >= 0x20 && value < 0x7F ? QString(QLatin1Char(byte))
+                                                   : QStringLiteral("\\x%1").arg(value, 2, 16, QLatin1Char('0'));
+        }
+    }
+    return QStringLiteral("「") + shown + QStringLiteral("」");
+}
+
+QString NeighbourhoodName(const std::string& letter) {
+    if (letter == "h" || letter == "H") return QStringLiteral("六角形の近傍");
+    if (letter == "v" || letter == "V") return QStringLiteral("フォン・ノイマン近傍");
+    return QStringLiteral("広い範囲の近傍");
+}
+
+QString LinePrefix(const TPatternError& error) {
+    if (error.line <= 0) return {};
+    QString prefix = Number(error.line) + QStringLiteral(" 行目");
+    if (error.column > 0) prefix += QStringLiteral(" ") + Number(error.column) + QStringLiteral(" 文字目");
+    return prefix + QStringLiteral(": ");
+}
+
+} // namespace
+
+QString RuleErrorText(const TRuleError& error) {
+    const QString refused = QStringLiteral("規則 ") + Text(error.rule) + QStringLiteral(" は使えません: ");
+    switch (error.code) {
+    case TRuleErrorCode::Empty:
+        return QStringLiteral("規則が空です。") + kUseBsNotation;
+    case TRuleErrorCode::UnknownName:
+        return refused + QStringLiteral("その名前の規則は知りません。") + kUseBsNotation;
+    case TRuleErrorCode::Syntax:
+        if (error.detail.empty()) {
+            return refused + QStringLiteral("途中で終わっています。") + kUseBsNotation;
+        }
+        return refused + Number(error.position + 1) + QStringLiteral(" 文字目の ") + Quoted(error.detail) +
+               QStringLiteral(" が読めません。") + kUseBsNotation;
+    case TRuleErrorCode::CountOutOfRange:
+        return refused + Number(error.count) + QStringLiteral(" は周辺の生物数ではありません。数は 0 から 8 までです。");
+    case TRuleErrorCode::BirthWithoutSurvival:
+        return refused + Number(error.count) + QStringLiteral(" で誕生しますが ") + Number(error.count) +
+               QStringLiteral(" で生存しません。");
+    case TRuleErrorCode::NonTotalistic:
+        return refused + QStringLiteral("非トータリスティックな規則 (文字 ") + Quoted(error.detail) +
+               QStringLiteral(") は周辺の生物の数だけでなく位置も見ます。") + kOnlyThreeOutcomes;
+    case TRuleErrorCode::Generations:
+        return refused + QStringLiteral("Generations の規則のセルには 3 つ以上の状態があります。盤面のセルは生か死だけです。");
+    case TRuleErrorCode::Neighbourhood:
+        return refused + NeighbourhoodName(error.detail) +
+               QStringLiteral("は表せません。盤面は周りの 8 つのセルを数えます。");
+    case TRuleErrorCode::Topology:
+        return refused + QStringLiteral("盤面の形 ") + Quoted(error.detail) +
+               QStringLiteral(" は表せません。盤面は 96 × 96 の端のある平面 (:P96,96) です。");
+    }
+    return refused + QStringLiteral("盤面の規則では表せません。");
+}
+
+QString PatternErrorText(const TPatternError& error, TPatternFormat format) {
+    const QString at = LinePrefix(error);
+    switch (error.code) {
+    case TPatternErrorCode::NoPattern:
+        return QStringLiteral("パターンがありません。ヘッダも行もセルも見つかりません。");
+    case TPatternErrorCode::BadHeader:
+        return at + QStringLiteral("ヘッダ ") + Quoted(error.text) +
+               QStringLiteral(" が \"x = 幅, y = 高さ, rule = 規則\" の形になっていません。");
+    case TPatternErrorCode::UnexpectedCharacter:
+        return at + QStringLiteral("思いがけない文字 ") + Quoted(error.text) + QStringLiteral(" があります。") +
+               (format == TPatternFormat::Plaintext
+                    ? QStringLiteral("プレーンテキストの行は、死んだセルを「.」、生きたセルを「O」か「*」で書きます。")
+                    : QStringLiteral("RLE は b、o、$ とその数で書き、「!」で終わります。"));
+    case TPatternErrorCode::MultiState:
+        return at + Quoted(error.text) + QStringLiteral(" は多状態のパターンの状態 ") + Number(error.state) +
+               QStringLiteral(" のセルです。盤面のセルは死 (b か .) と生 (o か A) だけです。");
+    case TPatternErrorCode::BadExtendedLine:
+        return at + QStringLiteral("#CXRLE の項目 ") + Quoted(error.text) +
+               QStringLiteral(" が Pos=X,Y か Gen=G の形になっていません。");
+    case TPatternErrorCode::GenerationOutOfRange:
+        return at + QStringLiteral("世代 ") + Text(error.text) +
+               QStringLiteral(" は世代の数の範囲 (-2147483648 から 2147483647) を超えています。");
+    case TPatternErrorCode::TooLarge:
+        return QStringLiteral("パターンが大きすぎます (") + Number(error.width) + QStringLiteral(" × ") +
+               Number(error.height) + QStringLiteral(")。盤面は 96 × 96 です。");
+    case TPatternErrorCode::BadRule:
+        return at + RuleErrorText(error.rule);
+    }
+    return at + QStringLiteral("パターンではありません。");
+}
+
+QString PatternFileProblemText(TPatternFileProblem problem) {
+    switch (problem) {
+    case TPatternFileProblem::NotRegularFile:
+        return QStringLiteral("通常のファイルではないので読み込めません。");
+    case TPatternFileProblem::Unreadable:
+        return QStringLiteral("ファイルを読み込めません。");
+    case TPatternFileProblem::TooLarge:
+        return QStringLiteral("ファイルが大きすぎます。パターンのファイルは 16 MiB までです。");
+    }
+    return QStringLiteral("ファイルを読み込めません。");
+}
+
+QString EmptyPatternText() { return QStringLiteral("パターンに生きたセルがありません。"); }
