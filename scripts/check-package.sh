@@ -16,15 +16,36 @@ fail() {
   exit 1
 }
 
-# Inside xvfb-run: starts the window, quits it through "ファイル(&F)" and
-# "終了(&X)" as a user would, and wants a clean exit with nothing on stderr.
+# Inside xvfb-run: starts the window, with a board file when one is given,
+# quits it through "ファイル(&F)" and "終了(&X)" as a user would, and wants a
+# clean exit with nothing on stderr. The board file holds every cell alive:
+# then the board must show aqua cells, where an empty board shows none.
 if [ "${1:-}" = --window ]; then
   program="$2"
+  board="${3:-}"
+  grab="${4:-}"
   err="$(mktemp)"
-  "$program" >/dev/null 2>"$err" &
+  "$program" ${board:+"$board"} >/dev/null 2>"$err" &
   pid=$!
   window="$(timeout 30 xdotool search --sync --onlyvisible --name '^ゾルテミア $' | head -n 1)" || true
   [ -n "$window" ] || { kill "$pid" 2>/dev/null; cat "$err" >&2; fail "$program: no window within 30 seconds"; }
+  if [ -n "$board" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    shot="$(mktemp --suffix=.ppm)"
+    shown=0
+    for _ in $(seq 50); do
+      # A 5 x 5 block well inside the board, below the menu bar: a grid line
+      # crosses it at most once each way, so a live board shows aqua in it.
+      "$grab" "$shot" $((X + 200)) $((Y + 250)) 5 5 >/dev/null 2>&1 || fail "screen_grab failed"
+      if [ "$(tail -c 75 "$shot" | od -An -v -tx1 -w3 | grep -c '^ 00 ff ff$')" -gt 0 ]; then
+        shown=1
+        break
+      fi
+      sleep 0.2
+    done
+    rm -f "$shot"
+    [ "$shown" -eq 1 ] || { kill "$pid" 2>/dev/null; fail "$program $board: the board's live cells are not shown"; }
+  fi
   xdotool windowfocus --sync "$window"
   xdotool key --delay 200 alt+f x
   for _ in $(seq 150); do
@@ -136,4 +157,17 @@ if [ "$with_cli" -eq 1 ]; then
 fi
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/check-package.sh" --window "$root/usr/bin/zoltemia"
 echo "the installed window started and quit cleanly"
+# `zoltemia FILE` opens the board file, looked at on the screen with the
+# tests' screen grabber.
+grab="$ROOT/build/tests/screen_grab"
+if [ ! -x "$grab" ]; then
+  configure_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$ROOT/build" --target screen_grab >/dev/null
+fi
+# Every cell alive, generation 0, 9216 alive, the classic rule, no previous cells.
+perl -e 'print pack("l<*", (1) x 9216, 0, 9216, 2, 2, 1, 0, 2, 2, 2, 2, 2, (0) x 9216)' >"$scratch/full.lfd"
+[ "$(stat -c %s "$scratch/full.lfd")" -eq 73772 ] || fail "the board file for the window is not 73772 bytes"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/check-package.sh" --window "$root/usr/bin/zoltemia" \
+  "$scratch/full.lfd" "$grab"
+echo "the installed window opened a board file named on its command line"
 echo "== package check passed: $deb"

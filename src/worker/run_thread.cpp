@@ -59,10 +59,12 @@ TRunThread::TClock::time_point TRunThread::KeepPace(TClock::time_point start) {
             // On the deadline, not on the late wake-up: the rate stays exact.
             return next;
         }
-        if (Period() == period) {
-            return TClock::now(); // a stop, a hold or the end: no more waiting
+        if (!runRequest.load() || Terminated()) {
+            return TClock::now(); // a stop or the end: no more waiting
         }
-        // A new pace: measured again from the same start.
+        // A new pace, measured again from the same start; or a hold, which
+        // the worker waits out first.
+        WaitWhileHeld();
     }
 }
 

@@ -116,7 +116,8 @@ void PrintTo(const ControlStates& s, std::ostream* out) {
     *out << "{selectors enabled " << s.selectorsEnabled << "/9, CtrButton " << (s.ctrEnabled ? "on" : "off") << " \""
          << s.ctrCaption.toStdString() << "\", Next " << s.next << ", Clear " << s.clear << ", Rand " << s.rand
          << ", Msave " << s.msave << ", Mload " << s.mload << ", File items " << s.fileItems << "/3, Move items "
-         << s.moveItems << "/4, About " << s.about << "}";
+         << s.moveItems << "/4, About " << s.about << ", Undo " << s.undo << ", Redo " << s.redo << ", Copy "
+         << s.copy << ", Paste " << s.paste << ", pace items " << s.paceItems << "/6}";
 }
 
 SeenBox Describe(QWidget* dialog) {
@@ -302,6 +303,13 @@ ControlStates WindowTest::States() const {
         s.moveItems += item->Available() ? 1 : 0;
     }
     s.about = form->MenuAbout->Available();
+    s.undo = form->MenuUndo->Available();
+    s.redo = form->MenuRedo->Available();
+    s.copy = form->MenuCopy->Available();
+    s.paste = form->MenuPaste->Available();
+    for (const TMenuItem* item : form->MenuPaces) {
+        s.paceItems += item->Available() ? 1 : 0;
+    }
     return s;
 }
 

@@ -37,6 +37,7 @@ inline const QString kRunCaption = QStringLiteral("自動更新(&R)");
 inline const QString kRunAgainCaption = QStringLiteral("自動更新(&A)");
 inline const QString kStopCaption = QStringLiteral("中止(&C)");
 inline const QString kNotABoardFile = QStringLiteral("このファイルは設定ファイルではありません。");
+inline const QString kFileNotFound = QStringLiteral("ﾌｧｲﾙが見つかりません");
 
 using Cell = std::pair<std::int32_t, std::int32_t>; // (x, y)
 using Selection = std::array<int, 9>;
@@ -73,6 +74,11 @@ struct ControlStates {
     int fileItems = 0; // how many of save, load and exit are available
     int moveItems = 0; // how many of the four shifts are available
     bool about = false;
+    bool undo = false;
+    bool redo = false;
+    bool copy = false;
+    bool paste = false;
+    int paceItems = 0; // how many of the six paces are available
     bool operator==(const ControlStates&) const = default;
 };
 void PrintTo(const ControlStates& states, std::ostream* out);

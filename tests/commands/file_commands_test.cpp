@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const QString kFileNotFound = QStringLiteral("ﾌｧｲﾙが見つかりません");
-
 using FileCommandTest = BoardWithHistory;
 using DropTest = BoardWithHistory;
 

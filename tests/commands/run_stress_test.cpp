@@ -45,7 +45,9 @@ protected:
 };
 
 // Between clicks, whenever the window has the board, it must hold exactly what
-// the worker made of the board it was given, and show it.
+// the worker made of the board it was given, and show it. Now and then the
+// pace changes between the fastest and 60 a second, also in the middle of a
+// wait, and the board on screen is copied.
 TEST_F(RunStressTest, StartsAndStopsAtRandomMomentsLoseNothing) {
     constexpr int kClicks = 6000;
     for (int i = 0; i < 40; ++i) {
@@ -94,6 +96,12 @@ TEST_F(RunStressTest, StartsAndStopsAtRandomMomentsLoseNothing) {
                     << "a start was lost at click " << click;
             }
         } else {
+            if (Draw(8) == 0) {
+                form->MenuPaces[static_cast<std::size_t>(Draw(2))]->Click();
+            }
+            if (Draw(8) == 0) {
+                form->MenuCopy->Click();
+            }
             // A stop, or a click while stopping, which is a stop again.
             ASSERT_EQ(States().ctrCaption, running ? kStopCaption : kRunAgainCaption);
             form->CtrButton->click();

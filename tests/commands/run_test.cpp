@@ -5,6 +5,7 @@
 
 #include "command_fixture.h"
 #include "modal.h"
+#include "platform/clipboard.h"
 
 namespace {
 
@@ -55,19 +56,29 @@ TEST_F(StepTest, RepeatedStepsLeaveTheWorkerParkedAndReadyToRun) {
 
 // The control states of each phase. Columns: selectors enabled, CtrButton
 // enabled, its caption, Next, Clear, Rand, Msave, Mload, File items available,
-// Move items available, About available.
-ControlStates StartUp() { return {9, true, kRunCaption, true, true, true, true, false, 3, 4, true}; }
-ControlStates RunOn() { return {0, true, kStopCaption, false, false, false, false, false, 0, 0, true}; }
+// Move items available, About available, Undo, Redo, Copy, Paste, pace items
+// available.
+ControlStates StartUp(bool undo) {
+    return {9, true, kRunCaption, true, true, true, true, false, 3, 4, true, undo, false, true, true, 6};
+}
+ControlStates RunOn() {
+    return {0, true, kStopCaption, false, false, false, false, false, 0, 0, true, false, false, true, false, 6};
+}
 // Between the stop and the hand-back the caption and the selectors have changed;
-// everything that changes or stores the board waits for the hand-back.
-ControlStates Stopping() { return {9, true, kRunAgainCaption, false, false, false, false, false, 0, 0, true}; }
+// everything that changes or stores the board waits for the hand-back. Copy
+// and the paces stay.
+ControlStates Stopping() {
+    return {9, true, kRunAgainCaption, false, false, false, false, false, 0, 0, true, false, false, true, false, 6};
+}
+// The run is the last step of the history: undo is there, redo not.
 ControlStates AfterStop(bool snapshot) {
-    return {9, true, kRunAgainCaption, true, true, true, true, snapshot, 3, 4, true};
+    return {9, true, kRunAgainCaption, true, true, true, true, snapshot, 3, 4, true, true, false, true, true, 6};
 }
 
 TEST_F(AutoRunTest, ControlStatesThroughRunsWithAndWithoutSnapshot) {
+    EXPECT_EQ(States(), StartUp(false));
     DrawCells(RPentomino(30, 30));
-    EXPECT_EQ(States(), StartUp());
+    EXPECT_EQ(States(), StartUp(true));
     EXPECT_TRUE(form->AcceptsDroppedFiles());
 
     for (const bool snapshot : {false, true}) {
@@ -89,6 +100,14 @@ TEST_F(AutoRunTest, ControlStatesThroughRunsWithAndWithoutSnapshot) {
         form->MsaveButton->click();
         EXPECT_EQ(States(), AfterStop(true));
     }
+    // Undone as far as it goes, with everything there to redo.
+    while (form->MenuUndo->Available()) {
+        form->MenuUndo->Click();
+    }
+    ControlStates undone = AfterStop(true);
+    undone.undo = false;
+    undone.redo = true;
+    EXPECT_EQ(States(), undone);
 }
 
 TEST_F(AutoRunTest, StopHandsBackEveryGenerationDoneAndShowsIt) {
@@ -187,20 +206,26 @@ TEST_F(AutoRunTest, CommandsReachingTheHandlersDuringARunChangeNothing) {
     DrawCells(Concat(RPentomino(47, 47), {{0, 0}, {95, 95}}));
     form->MsaveButton->click();
     form->NextButton->click();
+    form->NextButton->click();
+    form->MenuUndo->Click(); // something to undo and something to redo
+    SetClipboardText(QStringLiteral("x = 3, y = 3\nbo$2bo$3o!\n"));
+    TempFolder folder;
+    WriteBoardFile(folder / "other.lfd", *EmptyBoard());
     const auto start = CopyOf(Board());
     const TRuleTable rules = RulesOf(Selected());
 
     form->CtrButton->click();
     ASSERT_TRUE(WaitForShownGeneration(start->generation + 2));
-    const auto commands = [this] {
+    const auto commands = [this, &folder] {
         form->NextButtonClick();
         form->RandButtonClick();
         form->MsaveButtonClick();
         form->MloadButtonClick();
         for (TMenuItem* item : {form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft, form->MenuSave,
-                                form->MenuLoad}) {
+                                form->MenuLoad, form->MenuUndo, form->MenuRedo, form->MenuPaste}) {
             form->MenuClick(item);
         }
+        form->OpenFile(folder / "other.lfd");
         form->ClearButtonClick();
         form->screenMouseDown(TMouseButton::mbLeft, TShiftState{}, 5 * 80 + 1, 5 * 80 + 1);
     };
@@ -214,6 +239,11 @@ TEST_F(AutoRunTest, CommandsReachingTheHandlersDuringARunChangeNothing) {
     const auto expected = Advanced(*start, rules, Board().generation - start->generation);
     EXPECT_TRUE(SameBoard(Board(), *expected));
     EXPECT_TRUE(ShowsBoard(*expected));
+    // The history holds the run on top of what it held before.
+    form->MenuUndo->Click();
+    EXPECT_TRUE(SameBoard(Board(), *start));
+    form->MenuUndo->Click();
+    EXPECT_EQ(Board().generation, 0);
     // The snapshot is still the one taken before the run.
     form->MloadButton->click();
     EXPECT_EQ(Board().generation, 0);

@@ -1,4 +1,5 @@
-// Saves the X screen, or a part of it, as a PNG file:
+// Saves the X screen, or a part of it, as a picture file in the format its
+// name ends in (PNG, or PPM for a script to read the bytes of):
 //   screen_grab OUTPUT.png [LEFT TOP WIDTH HEIGHT]
 #include <QGuiApplication>
 #include <QPixmap>
@@ -23,5 +24,5 @@ int main(int argc, char** argv) {
         width = QString::fromLocal8Bit(argv[4]).toInt();
         height = QString::fromLocal8Bit(argv[5]).toInt();
     }
-    return screen->grabWindow(0, left, top, width, height).save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    return screen->grabWindow(0, left, top, width, height).save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

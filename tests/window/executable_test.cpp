@@ -1,6 +1,7 @@
 // Starts the real program on the X server that xvfb-run provides, finds the
-// blank board on the screen, closes the window the way a window manager would
-// and checks that the program ended cleanly without a word on stderr.
+// board on the screen (blank, or what a file named on the command line holds),
+// closes the window the way a window manager would and checks that the
+// program ended cleanly without a word on stderr.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,16 +13,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QImage>
 #include <QPoint>
 #include <gtest/gtest.h>
+
+#include "engine/board_state.h"
+#include "storage/board_file.h"
 
 // Last: Xlib defines macros such as None, Status and Bool.
 #include <X11/Xlib.h>
@@ -123,13 +130,17 @@ private:
 
 bool IsWhite(QRgb rgb) { return (rgb & 0xFFFFFFU) == 0xFFFFFFU; }
 bool IsBlue(QRgb rgb) { return (rgb & 0xFFFFFFU) == 0x0000FFU; }
+bool IsAqua(QRgb rgb) { return (rgb & 0xFFFFFFU) == 0x00FFFFU; }
 
-bool IsBlankBoardAt(const QImage& image, int left, int top) {
+using Cells = std::set<std::pair<int, int>>; // live (x, y)
+
+bool IsBoardAt(const QImage& image, int left, int top, const Cells& alive) {
     for (int py = 0; py < 481; ++py) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(top + py)) + left;
         for (int px = 0; px < 481; ++px) {
             const bool grid = px % 5 == 0 || py % 5 == 0;
-            if (grid ? !IsWhite(line[px]) : !IsBlue(line[px])) {
+            const bool live = !grid && alive.count({px / 5, py / 5}) != 0;
+            if (grid ? !IsWhite(line[px]) : live ? !IsAqua(line[px]) : !IsBlue(line[px])) {
                 return false;
             }
         }
@@ -137,15 +148,16 @@ bool IsBlankBoardAt(const QImage& image, int left, int top) {
     return true;
 }
 
-// The top-left corner of a complete blank board: every pixel whose column or
-// row is a multiple of 5 white, every other pure blue.
-std::optional<QPoint> FindBlankBoard(const QImage& grabbed) {
+// The top-left corner of the complete board with exactly these live cells:
+// every pixel whose column or row is a multiple of 5 white, the cells aqua
+// where alive and pure blue elsewhere.
+std::optional<QPoint> FindBoard(const QImage& grabbed, const Cells& alive) {
     const QImage image = grabbed.convertToFormat(QImage::Format_RGB32);
     for (int top = 0; top + 481 <= image.height(); ++top) {
         for (int left = 0; left + 481 <= image.width(); ++left) {
             auto at = [&](int px, int py) { return image.pixel(left + px, top + py); };
-            if (IsWhite(at(0, 0)) && IsBlue(at(1, 1)) && IsBlue(at(479, 479)) && IsWhite(at(480, 480)) &&
-                IsBlankBoardAt(image, left, top)) {
+            if (IsWhite(at(0, 0)) && IsWhite(at(480, 480)) && (IsBlue(at(1, 1)) || IsAqua(at(1, 1))) &&
+                IsBoardAt(image, left, top, alive)) {
                 return QPoint(left, top);
             }
         }
@@ -216,6 +228,12 @@ protected:
         dir = pattern;
         runtimeDir = dir + "/runtime";
         ASSERT_EQ(mkdir(runtimeDir.c_str(), 0700), 0);
+        const char* display = std::getenv("DISPLAY");
+        ASSERT_TRUE(display != nullptr && *display != '\0') << "no X display: this test runs under xvfb-run";
+        x.reset(XOpenDisplay(nullptr));
+        ASSERT_NE(x, nullptr) << "cannot open display " << display;
+        environment = ChildEnvironment(runtimeDir);
+        errPath = dir + "/stderr.txt";
     }
 
     void TearDown() override {
@@ -224,52 +242,87 @@ protected:
         }
     }
 
+    void Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {ZOLTEMIA_PATH};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        program = std::make_unique<Child>(command, environment, dir + "/stdout.txt", errPath);
+        ASSERT_TRUE(program->Started()) << "cannot start " << ZOLTEMIA_PATH;
+    }
+
+    // Grabs the screen until `found` finds what it looks for in a grab.
+    template <class T> std::optional<T> WaitOnScreen(const std::function<std::optional<T>(const QImage&)>& found) {
+        const std::string shot = dir + "/screen.png";
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (program->WaitFor(0ms)) {
+                ADD_FAILURE() << "the program ended early; stderr: " << ReadFile(errPath);
+                return std::nullopt;
+            }
+            Child grab({SCREEN_GRAB_PATH, shot}, environment, dir + "/grab.out", dir + "/grab.err");
+            const std::optional<int> status = grab.WaitFor(10s);
+            if (!(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) {
+                ADD_FAILURE() << "screen_grab failed: " << ReadFile(dir + "/grab.err");
+                return std::nullopt;
+            }
+            QImage image;
+            if (image.load(QString::fromStdString(shot))) {
+                if (std::optional<T> result = found(image)) {
+                    return result;
+                }
+            }
+            std::this_thread::sleep_for(200ms);
+        }
+        ADD_FAILURE() << "not on the screen; last grab kept in " << shot;
+        return std::nullopt;
+    }
+
+    std::optional<QPoint> WaitForBoard(const Cells& alive) {
+        return WaitOnScreen<QPoint>([&](const QImage& image) { return FindBoard(image, alive); });
+    }
+
+    Window WaitForWindow(const std::string& title) {
+        const auto window = WaitOnScreen<Window>([&](const QImage&) -> std::optional<Window> {
+            const Window found = FindWindow(x.get(), title);
+            return found != None ? std::optional<Window>(found) : std::nullopt;
+        });
+        return window.value_or(None);
+    }
+
+    // Closes the main window as a window manager would, and wants a clean end.
+    void CloseAndExpectCleanEnd() {
+        const Window window = FindWindow(x.get(), kWindowCaption);
+        ASSERT_NE(window, None) << "no window titled \"" << kWindowCaption << "\"";
+        SendDeleteWindow(x.get(), window);
+        const std::optional<int> status = program->WaitFor(20s);
+        ASSERT_TRUE(status) << "the program did not end after its window was closed";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_EQ(ReadFile(errPath), "");
+        EXPECT_EQ(ReadFile(dir + "/stdout.txt"), "");
+    }
+
     std::string dir;
     std::string runtimeDir;
+    std::string errPath;
+    std::vector<std::string> environment;
+    std::unique_ptr<Display, int (*)(Display*)> x{nullptr, XCloseDisplay};
+    std::unique_ptr<Child> program;
 };
 
 TEST_F(Executable, ShowsTheBlankBoardAndClosesCleanly) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display != nullptr && *display != '\0') << "no X display: this test runs under xvfb-run";
-    const std::unique_ptr<Display, int (*)(Display*)> connection(XOpenDisplay(nullptr), XCloseDisplay);
-    Display* x = connection.get();
-    ASSERT_NE(x, nullptr) << "cannot open display " << display;
-
-    const std::vector<std::string> environment = ChildEnvironment(runtimeDir);
-    const std::string errPath = dir + "/stderr.txt";
-    Child program({ZOLTEMIA_PATH}, environment, dir + "/stdout.txt", errPath);
-    ASSERT_TRUE(program.Started()) << "cannot start " << ZOLTEMIA_PATH;
-
-    // Grab the screen until the board shows.
-    const std::string shot = dir + "/screen.png";
-    std::optional<QPoint> board;
-    QImage image;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!board && std::chrono::steady_clock::now() < deadline) {
-        ASSERT_FALSE(program.WaitFor(0ms)) << "the program ended early; stderr: " << ReadFile(errPath);
-        Child grab({SCREEN_GRAB_PATH, shot}, environment, dir + "/grab.out", dir + "/grab.err");
-        ASSERT_TRUE(grab.Started());
-        const std::optional<int> status = grab.WaitFor(10s);
-        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
-            << "screen_grab failed: " << ReadFile(dir + "/grab.err");
-        if (image.load(QString::fromStdString(shot))) {
-            board = FindBlankBoard(image);
-        }
-        if (!board) {
-            std::this_thread::sleep_for(200ms);
-        }
-    }
-    ASSERT_TRUE(board) << "no blank board on the screen; last grab kept in " << shot;
+    Start({});
+    const std::optional<QPoint> board = WaitForBoard({});
+    ASSERT_TRUE(board) << "no blank board on the screen";
     EXPECT_EQ(ReadFile(errPath), "");
 
-    const Window window = FindWindow(x, kWindowCaption);
+    const Window window = FindWindow(x.get(), kWindowCaption);
     ASSERT_NE(window, None) << "no window titled \"" << kWindowCaption << "\"";
     XWindowAttributes attributes;
-    ASSERT_NE(XGetWindowAttributes(x, window, &attributes), 0);
+    ASSERT_NE(XGetWindowAttributes(x.get(), window, &attributes), 0);
     int windowLeft = 0;
     int windowTop = 0;
     Window unused = 0;
-    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &windowLeft, &windowTop, &unused);
+    XTranslateCoordinates(x.get(), window, DefaultRootWindow(x.get()), 0, 0, &windowLeft, &windowTop, &unused);
     // Without a window manager there is no frame, so the window itself has
     // the outer size; the board sits 8 pixels in from its left edge, below
     // the menu bar.
@@ -279,13 +332,46 @@ TEST_F(Executable, ShowsTheBlankBoardAndClosesCleanly) {
     EXPECT_GT(board->y() - windowTop, 2);
     EXPECT_LT(board->y() + 481, windowTop + attributes.height);
 
-    SendDeleteWindow(x, window);
-    const std::optional<int> status = program.WaitFor(20s);
-    ASSERT_TRUE(status) << "the program did not end after its window was closed";
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    EXPECT_EQ(ReadFile(errPath), "");
-    EXPECT_EQ(ReadFile(dir + "/stdout.txt"), "");
+    CloseAndExpectCleanEnd();
+}
+
+// `zoltemia FILE` opens FILE as a drop would: a board file is loaded, a
+// pattern imported centred; a further argument is ignored.
+TEST_F(Executable, OpensTheBoardFileOrPatternNamedOnTheCommandLine) {
+    auto stored = std::make_unique<TBoardState>();
+    const Cells boardCells = {{0, 0}, {95, 0}, {10, 50}, {11, 50}, {95, 95}};
+    for (const auto& [cx, cy] : boardCells) {
+        stored->cells[CellIndex(cx, cy)] = cellAlive;
+    }
+    stored->generation = 12;
+    stored->rules = kDefaultRules;
+    SaveBoardFile(dir + "/board.lfd", *stored);
+    std::ofstream(dir + "/glider.rle") << "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n";
+    const Cells gliderCells = {{47, 46}, {48, 47}, {46, 48}, {47, 48}, {48, 48}};
+
+    const std::pair<std::vector<std::string>, Cells> runs[] = {
+        {{dir + "/board.lfd"}, boardCells},
+        {{dir + "/glider.rle", dir + "/board.lfd"}, gliderCells},
+    };
+    for (const auto& [arguments, cells] : runs) {
+        SCOPED_TRACE(arguments.front());
+        Start(arguments);
+        ASSERT_TRUE(WaitForBoard(cells)) << "the file's cells are not on the screen";
+        CloseAndExpectCleanEnd();
+    }
+}
+
+// A refused file shows its message over the window once the window is up;
+// the board stays blank.
+TEST_F(Executable, RefusedFileShowsItsMessageOverTheWindow) {
+    std::ofstream(dir + "/highlife.rle") << "x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n";
+    Start({dir + "/highlife.rle"});
+    const Window box = WaitForWindow("ゾルテミア");
+    ASSERT_NE(box, None) << "no message box titled ゾルテミア";
+    EXPECT_NE(FindWindow(x.get(), kWindowCaption), None) << "the box came before the window";
+    SendDeleteWindow(x.get(), box);
+    ASSERT_TRUE(WaitForBoard({})) << "the board is not blank";
+    CloseAndExpectCleanEnd();
 }
 
 } // namespace
