@@ -43,10 +43,9 @@ const QString kAboutText = QStringLiteral(
 const QString kDesktopEntry = QStringLiteral("org.zoltemia.Zoltemia");
 
 // The time from one generation to the next for each pace item, fastest first.
+constexpr std::chrono::nanoseconds kSecond = std::chrono::seconds(1);
 constexpr std::array<std::chrono::nanoseconds, 6> kPacePeriods = {
-    std::chrono::nanoseconds(0),         std::chrono::nanoseconds(1'000'000'000 / 60),
-    std::chrono::nanoseconds(1'000'000'000 / 30), std::chrono::nanoseconds(1'000'000'000 / 10),
-    std::chrono::nanoseconds(1'000'000'000 / 3),  std::chrono::nanoseconds(1'000'000'000)};
+    std::chrono::nanoseconds(0), kSecond / 60, kSecond / 30, kSecond / 10, kSecond / 3, kSecond};
 
 constexpr int kOuterWidth = 720;
 constexpr int kOuterHeight = 574;

@@ -30,15 +30,23 @@ QString Quoted(const std::string& text) {
 }
 
 QString NeighbourhoodName(const std::string& letter) {
-    if (letter == "h" || letter == "H") return QStringLiteral("六角形の近傍");
-    if (letter == "v" || letter == "V") return QStringLiteral("フォン・ノイマン近傍");
+    if (letter == "h" || letter == "H") {
+        return QStringLiteral("六角形の近傍");
+    }
+    if (letter == "v" || letter == "V") {
+        return QStringLiteral("フォン・ノイマン近傍");
+    }
     return QStringLiteral("広い範囲の近傍");
 }
 
 QString LinePrefix(const TPatternError& error) {
-    if (error.line <= 0) return {};
+    if (error.line <= 0) {
+        return {};
+    }
     QString prefix = Number(error.line) + QStringLiteral(" 行目");
-    if (error.column > 0) prefix += QStringLiteral(" ") + Number(error.column) + QStringLiteral(" 文字目");
+    if (error.column > 0) {
+        prefix += QStringLiteral(" ") + Number(error.column) + QStringLiteral(" 文字目");
+    }
     return prefix + QStringLiteral(": ");
 }
 
@@ -58,7 +66,8 @@ QString RuleErrorText(const TRuleError& error) {
         return refused + Number(error.position + 1) + QStringLiteral(" 文字目の ") + Quoted(error.detail) +
                QStringLiteral(" が読めません。") + kUseBsNotation;
     case TRuleErrorCode::CountOutOfRange:
-        return refused + Number(error.count) + QStringLiteral(" は周辺の生物数ではありません。数は 0 から 8 までです。");
+        return refused + Number(error.count) +
+               QStringLiteral(" は周辺の生物数ではありません。数は 0 から 8 までです。");
     case TRuleErrorCode::BirthWithoutSurvival:
         return refused + Number(error.count) + QStringLiteral(" で誕生しますが ") + Number(error.count) +
                QStringLiteral(" で生存しません。");
@@ -66,7 +75,8 @@ QString RuleErrorText(const TRuleError& error) {
         return refused + QStringLiteral("非トータリスティックな規則 (文字 ") + Quoted(error.detail) +
                QStringLiteral(") は周辺の生物の数だけでなく位置も見ます。") + kOnlyThreeOutcomes;
     case TRuleErrorCode::Generations:
-        return refused + QStringLiteral("Generations の規則のセルには 3 つ以上の状態があります。盤面のセルは生か死だけです。");
+        return refused +
+               QStringLiteral("Generations の規則のセルには 3 つ以上の状態があります。盤面のセルは生か死だけです。");
     case TRuleErrorCode::Neighbourhood:
         return refused + NeighbourhoodName(error.detail) +
                QStringLiteral("は表せません。盤面は周りの 8 つのセルを数えます。");

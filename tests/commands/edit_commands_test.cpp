@@ -78,7 +78,8 @@ TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackWhole) {
              stored->prevCells[CellIndex(5, 6)] = cellAlive;
              stored->generation = 77;
              stored->population = 1;
-             stored->rules = {ruleKeep, ruleKeep, ruleKeep, ruleBirth, ruleKeep, ruleKeep, ruleKeep, ruleKeep, ruleKeep};
+             stored->rules = {ruleKeep, ruleKeep, ruleKeep, ruleBirth, ruleKeep,
+                              ruleKeep, ruleKeep, ruleKeep, ruleKeep};
              WriteBoardFile(folder / "stored.lfd", *stored);
          },
          [&] {
@@ -263,15 +264,20 @@ TEST_F(PasteTest, LiveCellsLandAtThePointerOrCentredAndNothingElseChanges) {
     const PasteCase cases[] = {
         {"RLE at the pointer", kGliderRle, QPoint(5 * 10 + 3, 5 * 20 + 1), Glider(10, 20)},
         {"on a grid line, the cell right and below", kGliderRle, QPoint(5 * 11, 5 * 21), Glider(11, 21)},
-        {"plaintext at the pointer", QStringLiteral("!Name: blinker\r\nOOO\r\n"), QPoint(0, 0), {{0, 0}, {1, 0}, {2, 0}}},
+        {"plaintext at the pointer",
+         QStringLiteral("!Name: blinker\r\nOOO\r\n"),
+         QPoint(0, 0),
+         {{0, 0}, {1, 0}, {2, 0}}},
         // The pattern's own position, rule and generation are ignored.
         {"own rule, position and generation ignored",
-         QStringLiteral("#CXRLE Pos=5,5 Gen=99\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n"), QPoint(5 * 60 + 2, 5 * 30 + 2),
-         Glider(60, 30)},
+         QStringLiteral("#CXRLE Pos=5,5 Gen=99\nx = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n"),
+         QPoint(5 * 60 + 2, 5 * 30 + 2), Glider(60, 30)},
         {"off the bottom-right corner", kGliderRle, QPoint(5 * 94 + 2, 5 * 94 + 2), {{95, 94}}},
         {"pointer on pixel 480: centred", kGliderRle, QPoint(480, 100), Glider(46, 46)},
         {"pointer off the board: centred, not at its #CXRLE Pos",
-         QStringLiteral("#CXRLE Pos=0,0\nx = 4, y = 1\n4o!\n"), std::nullopt, {{46, 47}, {47, 47}, {48, 47}, {49, 47}}},
+         QStringLiteral("#CXRLE Pos=0,0\nx = 4, y = 1\n4o!\n"),
+         std::nullopt,
+         {{46, 47}, {47, 47}, {48, 47}, {49, 47}}},
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +307,8 @@ TEST_F(PasteTest, TextThatIsNoPatternShowsWhyAndChangesNothing) {
         {"too wide", QStringLiteral("x = 120, y = 40\no!\n"),
          QStringLiteral("パターンが大きすぎます (120 × 40)。盤面は 96 × 96 です。")},
         {"prose", QStringLiteral("x = 3, y = 3\nbo$hello!\n"),
-         QStringLiteral("2 行目 4 文字目: 思いがけない文字 「h」 があります。RLE は b、o、$ とその数で書き、「!」で終わります。")},
+         QStringLiteral(
+             "2 行目 4 文字目: 思いがけない文字 「h」 があります。RLE は b、o、$ とその数で書き、「!」で終わります。")},
         {"plaintext with a stray letter", QStringLiteral(".O.\n.X.\n"),
          QStringLiteral("2 行目 2 文字目: 思いがけない文字 「X」 があります。"
                         "プレーンテキストの行は、死んだセルを「.」、生きたセルを「O」か「*」で書きます。")},

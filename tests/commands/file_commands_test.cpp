@@ -231,7 +231,8 @@ TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
 // whatever the case of their extension.
 TEST_F(FileCommandTest, LoadDialogListsBoardsFirstAndPatternsUnderTheirOwnEntry) {
     TempFolder folder;
-    for (const char* name : {"board.lfd", "LOUD.LFD", "glider.rle", "GUN.RLE", "block.cells", "Boat.Cells", "notes.txt"}) {
+    for (const char* name :
+         {"board.lfd", "LOUD.LFD", "glider.rle", "GUN.RLE", "block.cells", "Boat.Cells", "notes.txt"}) {
         WriteBytes(folder / name, 1, '!');
     }
     form->OpenDialog.FileName = QPath(folder / "other.lfd");

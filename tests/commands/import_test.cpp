@@ -35,8 +35,13 @@ TEST_F(ImportTest, PatternBecomesANewGameUnderItsRule) {
         {"RLE with its place, generation and rule", "GUN.RLE",
          "#CXRLE Pos=10,20 Gen=7\nx = 3, y = 3, rule = B3/S012345678\nbo$2bo$3o!\n", false, Glider(10, 20), 7,
          kLifeWithoutDeath},
-        {"plaintext in any case of .cells", "block.Cells", "!Name: block\r\nOO\r\nOO\r\n", true,
-         {{47, 47}, {48, 47}, {47, 48}, {48, 48}}, 0, kDefaultRules},
+        {"plaintext in any case of .cells",
+         "block.Cells",
+         "!Name: block\r\nOO\r\nOO\r\n",
+         true,
+         {{47, 47}, {48, 47}, {47, 48}, {48, 48}},
+         0,
+         kDefaultRules},
     };
     TempFolder folder;
     for (const AcceptedCase& c : cases) {

@@ -13,8 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 using PaceTest = WindowTest;
 
-constexpr std::chrono::nanoseconds kPeriods[] = {0ns, 1'000'000'000ns / 60, 1'000'000'000ns / 30,
-                                                 1'000'000'000ns / 10, 1'000'000'000ns / 3, 1s};
+constexpr std::chrono::nanoseconds kPeriods[] = {
+    0ns, 1'000'000'000ns / 60, 1'000'000'000ns / 30, 1'000'000'000ns / 10, 1'000'000'000ns / 3, 1s};
 
 TEST_F(PaceTest, EachItemSetsItsPeriodAtOnceAlsoDuringARun) {
     DrawCells(RPentomino(47, 47));
@@ -56,7 +56,8 @@ TEST_F(PaceTest, GenerationsBeginNoSoonerThanThePaceAllows) {
 // between generations, so that only a wait that ends at once lets a test go on.
 class HourPaceWindow final : public TRunWindow {
 public:
-    HourPaceWindow() : screen(nullptr), creN(nullptr, TAlignment::taLeftJustify), sedaiP(nullptr, TAlignment::taLeftJustify) {
+    HourPaceWindow()
+        : screen(nullptr), creN(nullptr, TAlignment::taLeftJustify), sedaiP(nullptr, TAlignment::taLeftJustify) {
         board.rules = kDefaultRules;
         for (const auto& [x, y] : RPentomino(47, 47)) {
             board.cells[CellIndex(x, y)] = cellAlive;
