@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/edits.h"
 #include "engine/generation.h"
@@ -351,6 +352,12 @@ void TForm1::CtrButtonClick() {
 // Drops come back together with the controls, on the main thread, so that no
 // drop can arrive while the window still counts the board as lent.
 void TForm1::HandBackComplete() {
+    // The worker cleared `running` right after copying its board over ours,
+    // and queued this call after that: seeing it cleared makes the whole
+    // handed-back board visible on this thread (at once; the loop never turns).
+    while (runThread->running.load()) {
+        std::this_thread::yield();
+    }
     runPhase = TRunPhase::Off;
     EndChange();
     UpdateNow(); // the last generation and the controls on the display at once
