@@ -16,7 +16,12 @@ keeps its state or dies.
 
 Cells are drawn with the mouse; the board advances one generation at a time
 or runs on its own, and whole boards are saved and loaded as .lfd files.
-All texts of the window are Japanese.]])
+Patterns in the life community's RLE and plaintext formats come in through
+the load dialog, a drop or the clipboard, and every change can be undone.
+All texts of the window are Japanese.
+
+zoltemia-cli converts, runs and paints boards and patterns without the
+window: PNG pictures and animated GIFs.]])
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
