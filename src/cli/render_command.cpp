@@ -21,10 +21,9 @@ void TRenderCommand::Add(CLI::App& tool) {
     command
         ->add_option("-n,--generations", generations,
                      "A PNG shows generation N; a GIF shows generations 0 to N, N + 1 frames")
-        ->check(CLI::NonNegativeNumber);
-    command->add_option("--scale", scale, "Enlarge every pixel to K x K pixels")
-        ->type_name("K")
-        ->check(CLI::PositiveNumber);
+        ->check(CLI::Range(std::int64_t{0}, kMostGenerations));
+    // The upper bound depends on the format, which CheckLimits knows.
+    command->add_option("--scale", scale, "Enlarge every pixel to K x K pixels")->type_name("K");
     delayOption =
         command->add_option("--delay", delay, "GIF only: how long each frame shows, in milliseconds (default 100)")
             ->type_name("MS");
@@ -33,16 +32,13 @@ void TRenderCommand::Add(CLI::App& tool) {
 
 void TRenderCommand::CheckLimits(bool gif) const {
     const int mostScale = gif ? kMostGifScale : kMostPngScale;
+    if (scale < 1) FailUsage("--scale " + std::to_string(scale) + ": K must be 1 or more");
     if (scale > mostScale) {
         FailUsage("--scale " + std::to_string(scale) + ": a " + (gif ? "GIF" : "PNG") + " can be enlarged at most " +
                   std::to_string(mostScale) + " times");
     }
     if (!gif) {
         if (*delayOption) FailUsage("--delay applies to GIF animations only");
-        if (generations > kMostGenerations) {
-            FailUsage("-n " + std::to_string(generations) + ": at most " + std::to_string(kMostGenerations) +
-                      " generations");
-        }
         return;
     }
     const std::int64_t area = (generations + 1) * scale * scale;

@@ -132,6 +132,8 @@ TEST_F(Cli, ExitStatusesAndMessages) {
          "--rule B36/S23: a cell is born on 6 but does not survive on 6",
          ""},
         {{"render", "glider.rle", "-o", "x.gif", "--scale", "9"}, 2, "at most 8 times", ""},
+        {{"render", "glider.rle", "-o", "x.png", "--scale", "0"}, 2, "--scale 0: K must be 1 or more", ""},
+        {{"render", "glider.rle", "-o", "x.png", "-n", "-1"}, 2, "Value -1 not in range 0 to 1000000000", ""},
         {{"render", "glider.rle", "-o", "x.gif", "-n", "2500", "--scale", "2"}, 2, "(N + 1) x K x K", ""},
         {{"render", "glider.rle", "-o", "x.gif", "--delay", "5"}, 2, "from 10 to 655350 milliseconds", ""},
         {{"render", "glider.rle", "-o", "x.png", "--delay", "50"}, 2, "--delay applies to GIF animations only", ""},
