@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board picture without any window: the repaint of the cells that changed
 // in one generation, and the whole-picture copy onto another surface that the
 // screen control receives after every paint operation. Successive generations,

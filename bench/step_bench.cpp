@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generation step side by side in one run: the plain reference step, the
 // fast step on the instruction set it picks here (and on every other one it was
 // compiled for), and Golly's QuickLife through bgolly on the same boards.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto-run in the real main window, on a quiet board (a blinker) and on a busy
 // one (a half-full soup under birth on 1, 3, 5 and 7 neighbours and death on
 // every other count, which never settles): generations a second, how long a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds what the desktop files need beyond data/ as written: the icons drawn by
 # the program's own icon code, the manual pages and the compressed changelog.
 # Everything lands in ${ZOLTEMIA_DATA_DIR} for cmake/Install.cmake.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install`: the programs, their manual pages and, with the window, the
 # desktop entry, icons, board file type and AppStream metainfo.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` or the `package` target. The version and
 # the maintainer come from data/changelog (cmake/DesktopData.cmake).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: writes the program's icon at one size as a PNG file, so that
 // the desktop's icons come from the same design as the window's.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board-file reader on any bytes, followed by everything a loaded board
 // goes through in the window: the whole repaint, a generation step under the
 // file's own rule table and the incremental repaint.

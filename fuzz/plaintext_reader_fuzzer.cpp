@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads any bytes as plaintext (.cells). What reads is placed on the board,
 // written back as plaintext and read again: the same shape must come back.
 #include <cstdint>

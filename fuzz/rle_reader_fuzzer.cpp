@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads any bytes as RLE. What reads is placed on the board, written back as
 // RLE and read again: the same cells, generation and rule must come back, in
 // lines of at most 70 characters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parses any bytes as a rule. A rule that parses is written in B/S notation
 // and parsed again: the same table must come back. A refused rule must say
 // where, within the text.

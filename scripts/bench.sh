@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the optimised benchmarks and runs the generation step side by side
 # with the reference step and Golly's bgolly. Extra arguments go to the
 # benchmark program (e.g. --benchmark_filter=chaotic).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and checks it: lintian finds no errors, it installs
 # with its dependencies, and what it installs validates and runs.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds every fuzzer in fuzz/ with clang and libFuzzer, under AddressSanitizer
 # and UndefinedBehaviorSanitizer, and runs each for a bounded time (FUZZ_SECONDS,
 # 60 by default) from a copy of its seeds in fuzz/corpus/<name>/. Prints how

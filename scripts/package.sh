@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of ゾルテミア into build-package/ with Debian's
 # hardening flags and leaves zoltemia_VERSION_ARCH.deb in the repository's root.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

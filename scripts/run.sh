@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds ゾルテミア (and its command-line tool, build/zoltemia-cli) and starts it.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the whole test suite twice: an optimised build, then one under
 # AddressSanitizer and UndefinedBehaviorSanitizer. A third build runs the
 # auto-run stress test under ThreadSanitizer; then every fuzzer runs for a

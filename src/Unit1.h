@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@
 #include "platform/menus.h"
 #include "platform/panel.h"
 #include "platform/radio_group.h"
-#include "platform/random.h"
+#include "runtime/random.h"
 #include "storage/pattern_reader.h"
 #include "view/board_view.h"
 #include "worker/run_thread.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/board_arguments.h"
 
 void TBoardArguments::AddInput(CLI::App& command, const std::string& what) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/command.h"
 
 CLI::App* AddCommand(CLI::App& tool, const std::string& name, const std::string& description) {

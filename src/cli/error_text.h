@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <string>
 
 #include "engine/rule_notation.h"
-#include "platform/in_out_error.h"
+#include "runtime/in_out_error.h"
 #include "storage/pattern_error.h"
 #include "storage/pattern_reader.h"
 

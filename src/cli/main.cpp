@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zoltemia-cli: patterns in and out, headless runs and pictures, on the same
 // engine, storage and painter as the window.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moves cells between their 32-bit values and the bit planes of the step, a
 // whole vector of cells at a time. Compiled once for every instruction set.
 

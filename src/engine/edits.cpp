@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/edits.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "platform/random.h"
+#include "runtime/random.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counts the live neighbours of every cell with bit-sliced adders over the bit
 // planes and turns the counts into the rule's outcome, 32 rows of many columns
 // per vector. Compiled once for every instruction set.

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 
-#include "platform/in_out_error.h"
+#include "runtime/in_out_error.h"
 
 // Replaces the file at `path` with `bytes`, all or nothing: the bytes go to a
 // temporary file beside the target, which takes the target's place only once it

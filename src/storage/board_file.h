@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <filesystem>
 
 #include "engine/board_state.h"
-#include "platform/in_out_error.h"
+#include "runtime/in_out_error.h"
 
 // A board file is the 73772-byte little-endian image of one TBoardState.
 

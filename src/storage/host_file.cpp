@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/host_file.h"
 
 #include <fcntl.h>
@@ -6,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/in_out_error.h"
+#include "runtime/in_out_error.h"
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/pattern_reader.h"
 
 #include "storage/pattern_plaintext_reader.h"

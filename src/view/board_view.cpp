@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/board_view.h"
 
 TBoardView::TBoardView(TImage& screen, TPanel& creN, TPanel& sedaiP)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real zoltemia-cli, run as a user would: exit statuses and messages,
 // conversions through files and pipes, runs checked against Golly, and the
 // pictures checked against the window's own painter.

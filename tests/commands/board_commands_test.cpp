@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clear with its question, random scatter, the memory snapshot and the shifts.
 #include "command_fixture.h"
 #include "modal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What of auto-run reaches the display of the real window (shown on the
 // offscreen platform): every generation is painted into the picture, but the
 // window shows its picture at most once per frame, each time a completed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit menu: undo and redo of every command that changes the board, copy
 // and paste through the clipboard.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading through the file dialogs, and files dropped on the window.
 #include <sys/stat.h>
 #include <unistd.h>

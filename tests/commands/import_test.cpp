@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Patterns (.rle, .cells) opened through the load dialog or a drop: a new game
 // holding the pattern, or the reason it is refused.
 #include <sys/stat.h>

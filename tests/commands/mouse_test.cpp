@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing on the board with the mouse, and the pointer position texts.
 #include <optional>
 

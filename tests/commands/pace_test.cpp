@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pace menu, and the worker's wait between generations: held from the
 // start of each generation, and ended at once by whatever ends a run.
 #include <chrono>

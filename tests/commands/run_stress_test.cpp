@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Auto-run under load: thousands of start and stop clicks at random moments,
 // and windows created, run and destroyed in every phase of a run. Built and run
 // under ThreadSanitizer as well, where the handshake between the window and the

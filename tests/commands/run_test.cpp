@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One generation by hand, auto-run with its control states, and the worker.
 #include <chrono>
 

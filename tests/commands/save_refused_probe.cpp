@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the main window's board through the real save dialog under the name
 // given, answers the error box that follows, and prints what was seen, one
 // "key=value" a line: uid, file-dialog, title, icon, text, buttons, and board,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 #include "engine/board_state.h"
 #include "engine/edits.h"
-#include "platform/random.h"
+#include "runtime/random.h"
 
 namespace {
 

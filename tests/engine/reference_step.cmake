@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Today's plain generation step, the model the fast one is tested and measured
 # against: included by the tests and by the benchmarks, whichever are built.
 include_guard(GLOBAL)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generation step runs once per generation on the worker: it must not
 // allocate. Every operator new of this test program is counted.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fast generation step against the plain reference step, on every
 // instruction set the step was compiled for and this processor runs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs GoogleTest inside a Qt application on the offscreen platform unless a
 // display platform was asked for.
 #include <QApplication>

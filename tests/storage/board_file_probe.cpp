@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one board-file operation and prints how it ended, so that the tests can
 // run it under another user id:
 //   board_file_probe save PATH   saves a record with generation 4242
@@ -10,7 +11,7 @@
 #include <memory>
 
 #include "engine/board_state.h"
-#include "platform/in_out_error.h"
+#include "runtime/in_out_error.h"
 #include "storage/board_file.h"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -26,7 +27,7 @@
 #include <vector>
 
 #include "engine/board_state.h"
-#include "platform/in_out_error.h"
+#include "runtime/in_out_error.h"
 #include "storage/board_file.h"
 #include "storage/board_image.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded in front of the C library for one test: logs each fsync (of a file
 // or of a folder) and each rename to the file named by SYNC_FAULT_LOG, and with
 // SYNC_FAULT_FAIL_FOLDER set makes the sync of a folder fail with EIO.

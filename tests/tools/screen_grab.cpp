@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the X screen, or a part of it, as a picture file in the format its
 // name ends in (PNG, or PPM for a script to read the bytes of):
 //   screen_grab OUTPUT.png [LEFT TOP WIDTH HEIGHT]

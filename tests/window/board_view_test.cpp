@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board picture and the two status texts: the blank board, the repaint of
 // changed cells, the full repaint, the single cell and the worker's repaint.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixel rules of the drawing surface: what a new bitmap holds, which pixels a
 // fill and a line cover, and how a bitmap is copied onto another.
 #include <functional>

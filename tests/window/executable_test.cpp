@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the real program on the X server that xvfb-run provides, finds the
 // board on the screen (blank, or what a file named on the command line holds),
 // closes the window the way a window manager would and checks that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pace at which a window's picture reaches the display: at most once per
 // frame, what comes sooner held back and shown once at the start of the next
 // frame, or at once when asked for.

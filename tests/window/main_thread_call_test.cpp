@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A call that another thread asks the main thread to make.
 #include <atomic>
 #include <memory>

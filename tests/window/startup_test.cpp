@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it comes up: layout, texts, rule panel, menus, dialogs,
 // fonts, icon and tab order; the selection shown for a loaded rule table; the
 // About box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status texts that a run rewrites generation after generation.
 #include <cstdint>
 #include <limits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's icon at the window's size and at the desktop's icon sizes.
 #include <array>
 #include <string>

@@ -1,4 +1,5 @@
-#include "platform/random.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runtime/random.h"
 
 #include <cassert>
 #include <chrono>

@@ -1,4 +1,5 @@
-#include "platform/in_out_error.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runtime/in_out_error.h"
 
 #include <cerrno>
 
