@@ -20,10 +20,11 @@
 #include "platform/events.h"
 #include "platform/fonts.h"
 #include "storage/board_file.h"
-#include "storage/pattern_file.h"
+#include "storage/board_loading.h"
 #include "storage/pattern_placement.h"
 #include "storage/pattern_rle_writer.h"
-#include "storage/pattern_rule.h"
+#include "view/file_filters.h"
+#include "view/load_error_text.h"
 #include "view/pattern_error_text.h"
 #include "view/status_text.h"
 #include "view/window_icon.h"
@@ -36,7 +37,6 @@ const QString kAppTitle = QStringLiteral("ゾルテミア");
 const QString kRunCaption = QStringLiteral("自動更新(&R)");
 const QString kRunAgainCaption = QStringLiteral("自動更新(&A)");
 const QString kStopCaption = QStringLiteral("中止(&C)");
-const QString kNotABoardFile = QStringLiteral("このファイルは設定ファイルではありません。");
 const QString kAboutText = QStringLiteral(
     "ゾルテミア Version1.12\n\n"
     "生と死の規則を自分で決めるライフゲームのエディタ兼プレーヤー\n"
@@ -134,8 +134,7 @@ void TForm1::BuildLayout() {
     MloadButton->OnClick = [this] { MloadButtonClick(); };
 
     OpenDialog.DefaultExt = QStringLiteral("lfd");
-    OpenDialog.Filter = QStringLiteral(
-        "状況データ|*.lfd;*.LFD|パターン (*.rle;*.cells)|*.rle;*.RLE;*.cells;*.CELLS|すべてのファイル|*.*");
+    OpenDialog.Filter = OpenDialogFilter();
     SaveDialog.DefaultExt = QStringLiteral("lfd");
     SaveDialog.Filter = QStringLiteral("状況データ(*.lfd;*.LFD)|*.lfd;*.LFD|すべてのファイル|*.*");
 }
@@ -459,7 +458,8 @@ void TForm1::OpenFile(const std::filesystem::path& path) {
     if (WorkerOwnsBoard()) {
         return;
     }
-    if (const auto format = PatternFileFormat(path)) {
+    // A pattern by its extension; any other name is taken for a board file.
+    if (const auto format = BoardFormatFromExtension(path); format && BoardFormatRow(*format).pattern) {
         ImportPattern(path, *format);
     } else {
         LoadBoardFrom(path);
@@ -467,8 +467,8 @@ void TForm1::OpenFile(const std::filesystem::path& path) {
 }
 
 void TForm1::LoadBoardFrom(const std::filesystem::path& path) {
-    if (!LoadBoardFile(path, loadBoard)) {
-        ShowMessage(kNotABoardFile);
+    if (const auto loaded = LoadBoardFromPath(path, TBoardFormat::BoardFile, std::nullopt, loadBoard); !loaded) {
+        ShowMessage(LoadErrorText(loaded.error(), TBoardFormat::BoardFile));
         return;
     }
     ReplaceBoard(loadBoard);
@@ -476,24 +476,16 @@ void TForm1::LoadBoardFrom(const std::filesystem::path& path) {
 
 // A new game holding the pattern, placed as zoltemia-cli places it, under the
 // pattern's own rule.
-void TForm1::ImportPattern(const std::filesystem::path& path, TPatternFormat format) {
-    const auto text = ReadPatternFileText(path);
-    if (!text) {
-        ShowMessage(PatternFileProblemText(text.error()));
+void TForm1::ImportPattern(const std::filesystem::path& path, TBoardFormat format) {
+    const auto loaded = LoadBoardFromPath(path, format, std::nullopt, loadBoard);
+    if (!loaded) {
+        ShowMessage(LoadErrorText(loaded.error(), format));
         return;
     }
-    const auto pattern = ReadPattern(*text, format);
-    if (!pattern) {
-        ShowMessage(PatternErrorText(pattern.error(), format));
-        return;
-    }
-    const auto rules = PatternRule(*pattern);
-    if (!rules) {
-        ShowMessage(PatternErrorText(rules.error(), format));
-        return;
-    }
-    PlacePattern(*pattern, *rules, loadBoard);
     ReplaceBoard(loadBoard);
+    if (loaded->positionIgnored) {
+        ShowMessage(PositionIgnoredText()); // over the board, which shows where the pattern went
+    }
 }
 
 void TForm1::MoveInHistory(bool (TBoardHistory::*move)(TBoardState&)) {

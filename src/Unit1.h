@@ -15,7 +15,7 @@
 #include "platform/panel.h"
 #include "platform/radio_group.h"
 #include "runtime/random.h"
-#include "storage/pattern_reader.h"
+#include "storage/board_formats.h"
 #include "view/board_view.h"
 #include "worker/run_thread.h"
 
@@ -107,7 +107,7 @@ private:
     void BuildRuleSelectors();
     void TakeRulesFromSelectors();
     void LoadBoardFrom(const std::filesystem::path& path);
-    void ImportPattern(const std::filesystem::path& path, TPatternFormat format);
+    void ImportPattern(const std::filesystem::path& path, TBoardFormat format);
     // Sets every control from the run phase, memSaved and the history.
     void UpdateControls();
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/board_arguments.h"
 
+#include "cli/file_format.h"
+
 void TBoardArguments::AddInput(CLI::App& command, const std::string& what) {
     command.add_option("IN", in, what + "; - for standard input")->required();
-    command.add_option("--from", from, "Read IN as lfd, rle or cells, whatever its name")->type_name("FORMAT");
+    command.add_option("--from", from, "Read IN as " + BoardFormatNames() + ", whatever its name")->type_name("FORMAT");
     ruleOption = command.add_option("--rule", rule, "Use RULE instead of the file's rule (B3/S23, 23/3, Life)")
                      ->type_name("RULE");
 }
@@ -18,5 +20,5 @@ std::optional<TRuleTable> TBoardArguments::Rule() const {
 }
 
 TBoardInput TBoardArguments::Read() const {
-    return ReadBoardInput(in, ResolveFormat(in, from, kBoardFormatNames, "--from"), Rule());
+    return ReadBoardInput(in, ResolveBoardFormat(in, from, "--from"), Rule());
 }

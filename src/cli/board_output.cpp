@@ -9,47 +9,31 @@
 
 #include "cli/cli_error.h"
 #include "cli/error_text.h"
-#include "engine/live_cells.h"
+#include "cli/file_format.h"
 #include "engine/rule_notation.h"
 #include "storage/atomic_file.h"
-#include "storage/board_image.h"
-#include "storage/pattern_plaintext_writer.h"
-#include "storage/pattern_rle_writer.h"
 
-std::string EncodeBoardAs(const TBoardState& board, TFileFormat format) {
-    switch (format) {
-    case TFileFormat::Rle:
-        return WriteRlePattern(board);
-    case TFileFormat::Plaintext:
-        return WritePlaintextPattern(board);
-    default: {
-        TBoardImage image;
-        EncodeBoard(board, image);
-        return std::string(image.begin(), image.end());
-    }
-    }
-}
-
-std::vector<std::string> LossWarnings(const TBoardState& board, TFileFormat format) {
+std::vector<std::string> LossWarnings(const TBoardState& board, const std::vector<TBoardLoss>& losses) {
     std::vector<std::string> warnings;
-    if (format == TFileFormat::Board) return warnings;
-    if (format == TFileFormat::Rle && !HasOnlyKnownCodes(board.rules)) {
-        warnings.push_back("the rule codes " + FormatRuleCodes(board.rules) +
-                           " include codes other than 0, 1 and 2, which act as death; written as " +
-                           FormatRule(board.rules));
-    }
-    if (const std::int32_t foreign = CountForeignValues(board.cells); foreign > 0) {
-        warnings.push_back(std::to_string(foreign) +
-                           " cells hold values other than 0 and 1, which act as dead; written as dead");
-    }
-    if (format == TFileFormat::Plaintext) {
-        if (FormatRule(board.rules) != FormatRule(kDefaultRules)) {
+    for (const TBoardLoss& loss : losses) {
+        switch (loss.code) {
+        case TBoardLossCode::OddRuleCodes:
+            warnings.push_back("the rule codes " + FormatRuleCodes(board.rules) +
+                               " include codes other than 0, 1 and 2, which act as death; written as " +
+                               FormatRule(board.rules));
+            break;
+        case TBoardLossCode::OddCellValues:
+            warnings.push_back(std::to_string(loss.count) +
+                               " cells hold values other than 0 and 1, which act as dead; written as dead");
+            break;
+        case TBoardLossCode::Rule:
             warnings.push_back("plaintext holds only cells: the rule " + FormatRule(board.rules) +
                                " is left out, and reading the file back gives B3/S23");
-        }
-        if (board.generation != 0) {
+            break;
+        case TBoardLossCode::Generation:
             warnings.push_back("plaintext holds only cells: generation " + std::to_string(board.generation) +
                                " is left out");
+            break;
         }
     }
     return warnings;

@@ -5,16 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/file_format.h"
 #include "engine/board_state.h"
+#include "storage/board_writing.h"
 
-// The bytes of `board` as a board file, RLE or plaintext.
-std::string EncodeBoardAs(const TBoardState& board, TFileFormat format);
-
-// What writing `board` as `format` leaves out or changes, one sentence each,
-// so that nothing is lost without a word: rule codes and cell values the
-// patterns cannot hold, and the rule and generation plaintext has no room for.
-std::vector<std::string> LossWarnings(const TBoardState& board, TFileFormat format);
+// The losses WriteBoard reports for `board`, one sentence each in English.
+std::vector<std::string> LossWarnings(const TBoardState& board, const std::vector<TBoardLoss>& losses);
 
 // Writes `bytes` to standard output for "-", else replaces the file at `path`
 // all or nothing. A failure ends the command with status 1.

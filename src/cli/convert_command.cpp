@@ -4,19 +4,21 @@
 #include "cli/board_output.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/file_format.h"
 #include "cli/warnings.h"
 
 void TConvertCommand::Add(CLI::App& tool) {
     command = AddCommand(tool, "convert", "Convert between board files (.lfd), RLE (.rle) and plaintext (.cells)");
     arguments.AddInput(*command, "The file to read");
     command->add_option("OUT", arguments.out, "The file to write; - for standard output")->required();
-    arguments.AddOutputFormat(*command, "lfd, rle or cells");
+    arguments.AddOutputFormat(*command, BoardFormatNames());
 }
 
 int TConvertCommand::Run() const {
-    const TFileFormat format = ResolveFormat(arguments.out, arguments.to, kBoardFormatNames, "--to");
+    const TBoardFormat format = ResolveBoardFormat(arguments.out, arguments.to, "--to");
     const TBoardInput input = arguments.Read();
-    WriteOutput(arguments.out, EncodeBoardAs(*input.board, format));
-    WarnAbout(LossWarnings(*input.board, format), arguments.out);
+    const TWrittenBoard written = WriteBoard(*input.board, format);
+    WriteOutput(arguments.out, written.bytes);
+    WarnAbout(LossWarnings(*input.board, written.losses), arguments.out);
     return kExitSuccess;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/error_text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,17 @@ std::string LinePrefix(const TPatternError& error) {
     std::string prefix = "line " + std::to_string(error.line);
     if (error.column > 0) prefix += ", column " + std::to_string(error.column);
     return prefix + ": ";
+}
+
+// What the rows of a pattern in `format` are written with.
+std::string CellsHint(TPatternFormat format) {
+    switch (format) {
+    case TPatternFormat::Rle:
+        return "RLE runs are b, o and $ with counts, ending in !";
+    case TPatternFormat::Plaintext:
+        return "plaintext rows hold '.' for dead and 'O' or '*' for live cells";
+    }
+    return {}; // not reached: the switch names every format
 }
 
 } // namespace
@@ -81,9 +93,7 @@ std::string DescribePatternError(const TPatternError& error, TPatternFormat form
         return at + "the header " + QuoteCharacters(error.text) +
                " does not read as \"x = WIDTH, y = HEIGHT, rule = RULE\"";
     case TPatternErrorCode::UnexpectedCharacter:
-        return at + "unexpected " + QuoteCharacters(error.text) +
-               (format == TPatternFormat::Plaintext ? "; plaintext rows hold '.' for dead and 'O' or '*' for live cells"
-                                                    : "; RLE runs are b, o and $ with counts, ending in !");
+        return at + "unexpected " + QuoteCharacters(error.text) + "; " + CellsHint(format);
     case TPatternErrorCode::MultiState:
         return at + QuoteCharacters(error.text) + " is a cell in state " + std::to_string(error.state) +
                " of a multi-state pattern; the board's cells are only dead (b or .) or alive (o or A)";
@@ -99,6 +109,24 @@ std::string DescribePatternError(const TPatternError& error, TPatternFormat form
         return at + DescribeRuleError(error.rule);
     }
     return at + "not a pattern";
+}
+
+std::string DescribeLoadError(const TLoadError& error, TBoardFormat format) {
+    switch (error.code) {
+    case TLoadErrorCode::NotRegularFile:
+        return "not a regular file";
+    case TLoadErrorCode::Unreadable:
+        return std::strerror(error.hostError != 0 ? error.hostError : EIO);
+    case TLoadErrorCode::TooLarge:
+        return "larger than " + std::to_string(kMaxBoardInputBytes / (1024 * 1024)) +
+               " MiB, far more than any board or pattern it could hold";
+    case TLoadErrorCode::WrongSize:
+        return "not a board file: a board file is exactly " + std::to_string(kBoardStateBytes) +
+               " bytes long, this is " + std::to_string(error.size);
+    case TLoadErrorCode::BadPattern:
+        return DescribePatternError(error.pattern, BoardFormatRow(format).pattern.value_or(TPatternFormat::Rle));
+    }
+    return "cannot be read";
 }
 
 std::string DescribeInOutError(const EInOutError& error) {

@@ -5,6 +5,7 @@
 
 #include "engine/rule_notation.h"
 #include "runtime/in_out_error.h"
+#include "storage/board_loading.h"
 #include "storage/pattern_error.h"
 #include "storage/pattern_reader.h"
 
@@ -15,6 +16,10 @@ std::string DescribeRuleError(const TRuleError& error);
 
 // "line 3, column 7: …", or the reason alone where no line applies.
 std::string DescribePatternError(const TPatternError& error, TPatternFormat format);
+
+// Why a board in `format` was not loaded: "not a board file: …", a pattern's
+// error, the host's reason for a failed read.
+std::string DescribeLoadError(const TLoadError& error, TBoardFormat format);
 
 std::string DescribeInOutError(const EInOutError& error);
 

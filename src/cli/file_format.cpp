@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "cli/cli_error.h"
 
@@ -27,64 +28,88 @@ std::string Joined(const std::vector<std::string>& names, const char* prefix = "
     return out;
 }
 
-struct TFormatNames {
-    TFileFormat format;
-    const char* name;
-    const char* description;
+// One format the command may take, by name and by extensions.
+struct TChoice {
+    std::string name;
+    std::vector<std::string> extensions;
 };
 
-constexpr TFormatNames kFormats[] = {
-    {TFileFormat::Board, "lfd", "board file"},
-    {TFileFormat::Rle, "rle", "RLE pattern"},
-    {TFileFormat::Plaintext, "cells", "plaintext pattern"},
-    {TFileFormat::Png, "png", "PNG picture"},
-    {TFileFormat::Gif, "gif", "animated GIF"},
-};
-
-const TFormatNames& NamesOf(TFileFormat format) {
-    return *std::find_if(std::begin(kFormats), std::end(kFormats),
-                         [format](const TFormatNames& names) { return names.format == format; });
+std::vector<TChoice> BoardChoices() {
+    std::vector<TChoice> choices;
+    for (const TBoardFormatRow& row : BoardFormats()) choices.push_back({row.name, row.extensions});
+    return choices;
 }
 
-} // namespace
+const std::vector<TChoice> kPictureChoices = {{"png", {"png"}}, {"gif", {"gif"}}};
+constexpr TPictureFormat kPictureFormats[] = {TPictureFormat::Png, TPictureFormat::Gif}; // as kPictureChoices
 
-std::optional<TFileFormat> FormatFromName(std::string_view name) {
+std::vector<std::string> Names(const std::vector<TChoice>& choices) {
+    std::vector<std::string> names;
+    for (const TChoice& choice : choices) names.push_back(choice.name);
+    return names;
+}
+
+std::vector<std::string> Extensions(const std::vector<TChoice>& choices) {
+    std::vector<std::string> extensions;
+    for (const TChoice& choice : choices) extensions.insert(extensions.end(), choice.extensions.begin(), choice.extensions.end());
+    return extensions;
+}
+
+std::optional<std::size_t> ByName(const std::vector<TChoice>& choices, std::string_view name) {
     const std::string lowered = Lowered(name);
-    for (const TFormatNames& names : kFormats) {
-        if (lowered == names.name) return names.format;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].name == lowered) return i;
     }
     return std::nullopt;
 }
 
-std::optional<TFileFormat> FormatFromExtension(const std::string& path) {
+std::optional<std::size_t> ByExtension(const std::vector<TChoice>& choices, const std::string& path) {
     const std::string extension = std::filesystem::path(path).extension().string();
     if (extension.size() < 2) return std::nullopt;
-    return FormatFromName(std::string_view(extension).substr(1));
+    const std::string lowered = Lowered(std::string_view(extension).substr(1));
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        const auto& names = choices[i].extensions;
+        if (std::find(names.begin(), names.end(), lowered) != names.end()) return i;
+    }
+    return std::nullopt;
 }
 
-std::string FormatName(TFileFormat format) { return NamesOf(format).name; }
+// Where a board was asked for and a picture named, render is the command.
+std::string PictureHint(bool picture) {
+    return picture ? "; pictures are painted by render: zoltemia-cli render IN -o OUT.png" : "";
+}
 
-std::string FormatDescription(TFileFormat format) { return NamesOf(format).description; }
-
-TFileFormat ResolveFormat(const std::string& path, const std::string& named, const std::vector<std::string>& allowed,
-                          const char* option) {
-    const auto isAllowed = [&allowed](TFileFormat format) {
-        return std::find(allowed.begin(), allowed.end(), FormatName(format)) != allowed.end();
-    };
+std::size_t Resolve(const std::string& path, const std::string& named, const std::vector<TChoice>& choices,
+                    const char* option, bool hintRender) {
+    const std::vector<std::string> names = Names(choices);
     if (!named.empty()) {
-        const auto format = FormatFromName(named);
-        if (!format || !isAllowed(*format)) {
-            FailUsage(std::string(option) + " " + named + ": the format must be one of " + Joined(allowed));
+        const auto found = ByName(choices, named);
+        if (!found) {
+            FailUsage(std::string(option) + " " + named + ": the format must be one of " + Joined(names) +
+                      PictureHint(hintRender && ByName(kPictureChoices, named)));
         }
-        return *format;
+        return *found;
     }
     if (IsStandardStream(path)) {
-        FailUsage(std::string("- needs ") + option + " FORMAT (" + Joined(allowed) + ")");
+        FailUsage(std::string("- needs ") + option + " FORMAT (" + Joined(names) + ")");
     }
-    const auto format = FormatFromExtension(path);
-    if (!format || !isAllowed(*format)) {
-        FailUsage(path + ": cannot tell the format from the name; end it in " + Joined(allowed, ".") + " or give " +
-                  option + " FORMAT");
+    const auto found = ByExtension(choices, path);
+    if (!found) {
+        FailUsage(path + ": cannot tell the format from the name; end it in " + Joined(Extensions(choices), ".") +
+                  " or give " + option + " FORMAT" + PictureHint(hintRender && ByExtension(kPictureChoices, path)));
     }
-    return *format;
+    return *found;
+}
+
+} // namespace
+
+std::string BoardFormatNames() { return Joined(Names(BoardChoices())); }
+
+TBoardFormat ResolveBoardFormat(const std::string& path, const std::string& named, const char* option) {
+    const bool writing = std::string_view(option) == "--to";
+    return BoardFormats()[Resolve(path, named, BoardChoices(), option, writing)].format;
+}
+
+TPictureFormat ResolvePictureFormat(const std::string& path, const std::string& named) {
+    return kPictureFormats[Resolve(path, named, kPictureChoices, "--to", false)];
 }

@@ -6,6 +6,7 @@
 #include "cli/board_input.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/file_format.h"
 #include "engine/live_cells.h"
 #include "engine/rule_notation.h"
 
@@ -24,20 +25,22 @@ std::string Box(std::int32_t width, std::int32_t height, std::int32_t left, std:
 void Describe(const TBoardInput& input, std::ostream& out) {
     const TBoardState& board = *input.board;
     const std::int32_t population = CountLive(board.cells);
-    out << input.name << ": " << FormatDescription(input.format) << "\n";
+    const bool record = !BoardFormatRow(input.format).pattern; // a whole board, not a pattern placed
+    out << input.name << ": " << BoardFormatRow(input.format).description << "\n";
     out << "  generation: " << board.generation << "\n";
     out << "  population: " << population;
-    if (input.format == TFileFormat::Board && input.storedPopulation != population) {
-        out << " (the file says " << input.storedPopulation << ")";
+    if (record && input.report.storedPopulation != population) {
+        out << " (the file says " << input.report.storedPopulation << ")";
     }
     out << "\n  rule: " << RuleText(board.rules) << "\n";
     const TLiveBounds live = LiveBounds(board.cells);
     out << "  live cells: " << (live.empty ? "none" : Box(live.width, live.height, live.left, live.top)) << "\n";
-    if (input.format == TFileFormat::Board) {
+    if (record) {
         out << "  cells with other values than 0 and 1: " << CountForeignValues(board.cells) << "\n";
     } else {
-        out << "  pattern box: " << Box(input.boxWidth, input.boxHeight, input.placement.left, input.placement.top)
-            << "\n";
+        const TLoadReport& report = input.report;
+        out << "  pattern box: "
+            << Box(report.boxWidth, report.boxHeight, report.placement.left, report.placement.top) << "\n";
     }
 }
 
@@ -47,12 +50,13 @@ void TInfoCommand::Add(CLI::App& tool) {
     command = AddCommand(tool, "info", "Tell the format, generation, population, rule and live cells of each file");
     command->add_option("FILE", files, "Board files (.lfd) and patterns (.rle, .cells); - for standard input")
         ->required();
-    command->add_option("--from", from, "Read every FILE as lfd, rle or cells, whatever its name")->type_name("FORMAT");
+    command->add_option("--from", from, "Read every FILE as " + BoardFormatNames() + ", whatever its name")
+        ->type_name("FORMAT");
 }
 
 int TInfoCommand::Run() const {
-    std::vector<TFileFormat> formats;
-    for (const std::string& file : files) formats.push_back(ResolveFormat(file, from, kBoardFormatNames, "--from"));
+    std::vector<TBoardFormat> formats;
+    for (const std::string& file : files) formats.push_back(ResolveBoardFormat(file, from, "--from"));
 
     int status = kExitSuccess;
     for (std::size_t i = 0; i < files.size(); ++i) {

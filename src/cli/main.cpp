@@ -2,7 +2,9 @@
 // zoltemia-cli: patterns in and out, headless runs and pictures, on the same
 // engine, storage and painter as the window.
 #include <iostream>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -13,20 +15,41 @@
 #include "cli/render_command.h"
 #include "cli/run_command.h"
 
+namespace {
+
+// Every command, in the order --help lists them. A new command is one row.
+using TCommandFactory = std::unique_ptr<TCommand> (*)();
+constexpr TCommandFactory kCommands[] = {
+    MakeCommand<TInfoCommand>,
+    MakeCommand<TConvertCommand>,
+    MakeCommand<TRunCommand>,
+    MakeCommand<TRenderCommand>,
+};
+
+constexpr const char* kPrefix = "zoltemia-cli: ";
+
+int Fail(const TCliError& error) {
+    std::cerr << kPrefix << error.what() << "\n";
+    if (error.Status() == kExitUsage) std::cerr << "Run with --help for more information.\n";
+    return error.Status();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     CLI::App tool("Patterns in and out, headless runs and pictures for the 96 x 96 board of ゾルテミア.",
                   "zoltemia-cli");
     tool.set_version_flag("--version", VersionText());
     tool.require_subcommand(1);
+    // The parser's own usage errors start as every other message does.
+    tool.failure_message(
+        [](const CLI::App* app, const CLI::Error& error) { return kPrefix + CLI::FailureMessage::simple(app, error); });
 
-    TInfoCommand info;
-    TConvertCommand convert;
-    TRunCommand run;
-    TRenderCommand render;
-    info.Add(tool);
-    convert.Add(tool);
-    run.Add(tool);
-    render.Add(tool);
+    std::vector<std::unique_ptr<TCommand>> commands;
+    for (const TCommandFactory make : kCommands) {
+        commands.push_back(make());
+        commands.back()->Add(tool);
+    }
 
     try {
         tool.parse(argc, argv);
@@ -37,13 +60,12 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (*info.command) return info.Run();
-        if (*convert.command) return convert.Run();
-        if (*run.command) return run.Run();
-        return render.Run();
+        for (const auto& command : commands) {
+            if (command->Chosen()) return command->Run();
+        }
+        // The parser requires one command, so this is never reached.
+        throw TCliError(kExitUsage, "no command given");
     } catch (const TCliError& error) {
-        std::cerr << "zoltemia-cli: " << error.what() << "\n";
-        if (error.Status() == kExitUsage) std::cerr << "Run with --help for more information.\n";
-        return error.Status();
+        return Fail(error);
     }
 }

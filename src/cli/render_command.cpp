@@ -6,6 +6,7 @@
 #include "cli/board_output.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/file_format.h"
 #include "cli/gif_animation.h"
 #include "cli/png_picture.h"
 #include "cli/progress_bar.h"
@@ -56,7 +57,7 @@ void TRenderCommand::CheckLimits(bool gif) const {
 }
 
 int TRenderCommand::Run() const {
-    const bool gif = ResolveFormat(arguments.out, arguments.to, kPictureFormatNames, "--to") == TFileFormat::Gif;
+    const bool gif = ResolvePictureFormat(arguments.out, arguments.to) == TPictureFormat::Gif;
     CheckLimits(gif);
     TBoardInput input = arguments.Read();
     TBoardState& board = *input.board;

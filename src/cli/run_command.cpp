@@ -7,6 +7,7 @@
 #include "cli/board_output.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/file_format.h"
 #include "cli/progress_bar.h"
 #include "cli/warnings.h"
 #include "engine/generation.h"
@@ -20,13 +21,13 @@ void TRunCommand::Add(CLI::App& tool) {
         ->check(CLI::Range(std::int64_t{0}, kMostGenerations));
     command->add_option("-o,--output", arguments.out,
                         "Where to write the board (.lfd, .rle, .cells); - for standard output");
-    arguments.AddOutputFormat(*command, "lfd, rle or cells");
+    arguments.AddOutputFormat(*command, BoardFormatNames());
 }
 
 int TRunCommand::Run() const {
     const std::string& out = arguments.out;
-    const std::optional<TFileFormat> format =
-        out.empty() ? std::nullopt : std::optional(ResolveFormat(out, arguments.to, kBoardFormatNames, "--to"));
+    const std::optional<TBoardFormat> format =
+        out.empty() ? std::nullopt : std::optional(ResolveBoardFormat(out, arguments.to, "--to"));
     TBoardInput input = arguments.Read();
     TBoardState& board = *input.board;
     {
@@ -40,8 +41,9 @@ int TRunCommand::Run() const {
     board.population = CountLive(board.cells);
 
     if (format) {
-        WriteOutput(out, EncodeBoardAs(board, *format));
-        WarnAbout(LossWarnings(board, *format), out);
+        const TWrittenBoard written = WriteBoard(board, *format);
+        WriteOutput(out, written.bytes);
+        WarnAbout(LossWarnings(board, written.losses), out);
     }
     // The board itself may be going to standard output.
     std::FILE* summary = IsStandardStream(out) ? stderr : stdout;

@@ -19,7 +19,13 @@ TPatternFormat DetectPatternFormat(std::string_view text) {
 }
 
 TExpected<TPattern, TPatternError> ReadPattern(std::string_view text, TPatternFormat format) {
-    return format == TPatternFormat::Plaintext ? ReadPlaintextPattern(text) : ReadRlePattern(text);
+    switch (format) {
+    case TPatternFormat::Rle:
+        return ReadRlePattern(text);
+    case TPatternFormat::Plaintext:
+        return ReadPlaintextPattern(text);
+    }
+    return TPatternError{}; // not reached: the switch names every format
 }
 
 TExpected<TPattern, TPatternError> ReadPattern(std::string_view text) {

@@ -51,6 +51,17 @@ QString LinePrefix(const TPatternError& error) {
     return prefix + QStringLiteral(": ");
 }
 
+// What the rows of a pattern in `format` are written with.
+QString CellsHint(TPatternFormat format) {
+    switch (format) {
+    case TPatternFormat::Rle:
+        return QStringLiteral("RLE は b、o、$ とその数で書き、「!」で終わります。");
+    case TPatternFormat::Plaintext:
+        return QStringLiteral("プレーンテキストの行は、死んだセルを「.」、生きたセルを「O」か「*」で書きます。");
+    }
+    return {}; // not reached: the switch names every format
+}
+
 } // namespace
 
 QString RuleErrorText(const TRuleError& error) {
@@ -98,9 +109,7 @@ QString PatternErrorText(const TPatternError& error, TPatternFormat format) {
                QStringLiteral(" が \"x = 幅, y = 高さ, rule = 規則\" の形になっていません。");
     case TPatternErrorCode::UnexpectedCharacter:
         return at + QStringLiteral("思いがけない文字 ") + Quoted(error.text) + QStringLiteral(" があります。") +
-               (format == TPatternFormat::Plaintext
-                    ? QStringLiteral("プレーンテキストの行は、死んだセルを「.」、生きたセルを「O」か「*」で書きます。")
-                    : QStringLiteral("RLE は b、o、$ とその数で書き、「!」で終わります。"));
+               CellsHint(format);
     case TPatternErrorCode::MultiState:
         return at + Quoted(error.text) + QStringLiteral(" は多状態のパターンの状態 ") + Number(error.state) +
                QStringLiteral(" のセルです。盤面のセルは死 (b か .) と生 (o か A) だけです。");
@@ -117,18 +126,6 @@ QString PatternErrorText(const TPatternError& error, TPatternFormat format) {
         return at + RuleErrorText(error.rule);
     }
     return at + QStringLiteral("パターンではありません。");
-}
-
-QString PatternFileProblemText(TPatternFileProblem problem) {
-    switch (problem) {
-    case TPatternFileProblem::NotRegularFile:
-        return QStringLiteral("通常のファイルではないので読み込めません。");
-    case TPatternFileProblem::Unreadable:
-        return QStringLiteral("ファイルを読み込めません。");
-    case TPatternFileProblem::TooLarge:
-        return QStringLiteral("ファイルが大きすぎます。パターンのファイルは 16 MiB までです。");
-    }
-    return QStringLiteral("ファイルを読み込めません。");
 }
 
 QString EmptyPatternText() { return QStringLiteral("パターンに生きたセルがありません。"); }

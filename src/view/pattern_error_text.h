@@ -5,7 +5,6 @@
 
 #include "engine/rule_notation.h"
 #include "storage/pattern_error.h"
-#include "storage/pattern_file.h"
 #include "storage/pattern_reader.h"
 
 // Why a pattern is refused, in Japanese, for the window's message boxes.
@@ -16,8 +15,6 @@ QString RuleErrorText(const TRuleError& error);
 // "3 行目: …", or the reason alone where no line applies. `format` is the one
 // the text was read as.
 QString PatternErrorText(const TPatternError& error, TPatternFormat format);
-
-QString PatternFileProblemText(TPatternFileProblem problem);
 
 // A paste of a pattern without a live cell.
 QString EmptyPatternText();
