@@ -188,7 +188,7 @@ void TForm1::BuildRuleSelectors() {
         group->AddItem(QStringLiteral("維持"));
         group->AddItem(QStringLiteral("死"));
         group->setEnabled(true);
-        group->SetItemIndex(ruleDeath);
+        group->OnClick = [this, i](int code) { RuleClicked(i, code); };
     }
     // The selectors come between the auto-run button and the step button.
     QWidget* previous = CtrButton;
@@ -204,10 +204,9 @@ void TForm1::BuildRuleSelectors() {
 void TForm1::FormCreate() {
     view = std::make_unique<TBoardView>(*screen, *creN, *sedaiP);
     BuildRuleSelectors();
-    ruleGroups[2]->SetItemIndex(ruleKeep);
-    ruleGroups[3]->SetItemIndex(ruleBirth);
-    TakeRulesFromSelectors();
-    PaintBlankBoard();
+    ShowRules();
+    view->PaintBlankBoard(document.Board());
+    document.AddListener(*this);
     OpenDialog.Options = ofHideReadOnly | ofFileMustExist;
     SaveDialog.Options = ofOverwritePrompt | ofHideReadOnly;
     random = TRandom(TRandom::ClockSeed());
@@ -222,6 +221,7 @@ void TForm1::FormDestroy() {
     // touches nothing of the window after the request.
     runThread->Terminate();
     runThread.reset(); // joins the thread
+    document.RemoveListener(*this);
     for (TRadioGroup*& group : ruleGroups) {
         delete group; // a widget of the rule panel
         group = nullptr;
@@ -244,48 +244,63 @@ void TForm1::UpdateControls() {
     ClearButton->setEnabled(boardFree);
     RandButton->setEnabled(boardFree);
     MsaveButton->setEnabled(boardFree);
-    MloadButton->setEnabled(boardFree && memSaved);
+    MloadButton->setEnabled(boardFree && document.HasSnapshot());
     MenuFile->SetEnabled(boardFree);
     MenuMove->SetEnabled(boardFree);
-    MenuUndo->SetEnabled(boardFree && history.CanUndo());
-    MenuRedo->SetEnabled(boardFree && history.CanRedo());
+    MenuUndo->SetEnabled(boardFree && document.History().CanUndo());
+    MenuRedo->SetEnabled(boardFree && document.History().CanRedo());
     MenuPaste->SetEnabled(boardFree);
     MenuCopy->SetEnabled(true); // copies what is on screen, also during a run
     DragAcceptFiles(boardFree);
 }
 
-void TForm1::BeginChange() { beforeChange = board; }
-
-void TForm1::EndChange() {
-    history.RecordChange(beforeChange, board);
-    UpdateControls();
+// A pick is the document's at once, as a step of its own; while the worker
+// owns the board it waits for the hand-back.
+void TForm1::RuleClicked(std::int32_t count, std::int32_t code) {
+    const auto index = static_cast<std::size_t>(count);
+    if (WorkerOwnsBoard()) {
+        if (!pendingRules) {
+            pendingRules = runRules;
+        }
+        (*pendingRules)[index] = code;
+        return;
+    }
+    TRuleTable rules = document.Board().rules;
+    rules[index] = code;
+    document.SetRules(rules);
 }
 
-void TForm1::ReplaceBoard(const TBoardState& next) {
-    history.RecordChange(board, next);
-    board = next;
-    ShowBoardState();
-    UpdateControls();
-}
-
-void TForm1::TakeRulesFromSelectors() {
+void TForm1::ShowRules() {
     for (std::size_t i = 0; i < ruleGroups.size(); ++i) {
-        board.rules[i] = ruleGroups[i]->ItemIndex();
+        ruleGroups[i]->SetItemIndex(document.Board().rules[i]); // >2 selects "死", <0 none
     }
 }
 
-void TForm1::PaintBlankBoard() { view->PaintBlankBoard(board); }
+// The view recounts the population into the board as it paints; the document
+// has counted it already, so the count stays as it is.
+void TForm1::CellEdited(std::int32_t x, std::int32_t y) { view->PaintCell(document.Board(), x, y); }
 
-void TForm1::PaintChangedCells() { view->PaintChangedCells(board); }
+void TForm1::CellsEdited() { view->PaintWholeBoard(document.LiveBoard()); }
 
-void TForm1::ShowBoardState() {
-    view->PaintWholeBoard(board);
-    for (std::size_t i = 0; i < ruleGroups.size(); ++i) {
-        ruleGroups[i]->SetItemIndex(board.rules[i]); // >2 selects "死", <0 none
-    }
+void TForm1::GenerationStepped() { view->PaintChangedCells(document.LiveBoard()); }
+
+void TForm1::BoardReplaced() {
+    view->PaintWholeBoard(document.LiveBoard());
+    ShowRules();
 }
 
-void TForm1::PaintCell(std::int32_t x, std::int32_t y) { view->PaintCell(board, x, y); }
+void TForm1::RulesChanged() { ShowRules(); }
+
+void TForm1::CommandsChanged() { UpdateControls(); }
+
+void TForm1::RunGenerationShown(const TBoardState&) {} // painted already, by ShowGeneration
+
+void TForm1::ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) {
+    view->PaintGeneration(shown, stop); // first: it counts the population
+    if (!stop.load()) {
+        document.ShowRunGeneration(shown);
+    }
+}
 
 void TForm1::screenMouseDown(TMouseButton, TShiftState, int x, int y) {
     if (WorkerOwnsBoard()) {
@@ -296,10 +311,7 @@ void TForm1::screenMouseDown(TMouseButton, TShiftState, int x, int y) {
     if (!IsOnBoard(column, row)) {
         return;
     }
-    BeginChange();
-    ToggleCell(board, column, row);
-    PaintCell(column, row);
-    EndChange();
+    document.ToggleCell(column, row);
 }
 
 void TForm1::screenMouseMove(TShiftState, int x, int y) {
@@ -313,13 +325,8 @@ void TForm1::NextButtonClick() {
     }
     const TWorkerHold hold(*runThread);
     CtrButton->setEnabled(false);
-    TakeRulesFromSelectors();
-    // Undoing the step brings back the cells under the rules just chosen.
-    BeginChange();
-    StepGeneration(board, board.rules);
-    PaintChangedCells();
+    document.Step();
     CtrButton->setEnabled(true);
-    EndChange();
 }
 
 void TForm1::CtrButtonClick() {
@@ -336,11 +343,10 @@ void TForm1::CtrButtonClick() {
         }
         runStopped = true;
     } else {
-        TakeRulesFromSelectors();
-        runRules = board.rules;
-        BeginChange(); // the whole run is one step of the history
+        runRules = document.Board().rules;
+        document.BeginRun(); // the whole run is one step of the history
         // The worker is parked: its board is ours to fill until it is woken.
-        runThread->board = board;
+        runThread->board = document.Board();
         runPhase = TRunPhase::On;
         runThread->runRequest.store(true);
         runThread->Wake();
@@ -359,7 +365,11 @@ void TForm1::HandBackComplete() {
         std::this_thread::yield();
     }
     runPhase = TRunPhase::Off;
-    EndChange();
+    document.EndRun();
+    if (pendingRules) {
+        document.SetRules(*pendingRules);
+        pendingRules.reset();
+    }
     UpdateNow(); // the last generation and the controls on the display at once
 }
 
@@ -371,44 +381,35 @@ void TForm1::ClearButtonClick() {
         TModalResult::mrOk) {
         return;
     }
-    BeginChange();
-    ClearBoard(board);
-    PaintBlankBoard();
-    EndChange();
+    document.Clear();
 }
 
 void TForm1::RandButtonClick() {
     if (WorkerOwnsBoard()) {
         return;
     }
-    BeginChange();
-    ScatterRandom(board, random, [this](std::int32_t x, std::int32_t y) { PaintCell(x, y); });
-    EndChange();
+    document.Scatter(random);
 }
 
 void TForm1::MsaveButtonClick() {
     if (WorkerOwnsBoard()) {
         return;
     }
-    TakeRulesFromSelectors();
-    memBoard = board;
-    memSaved = true;
-    UpdateControls();
+    document.SaveSnapshot();
 }
 
 void TForm1::MloadButtonClick() {
-    if (WorkerOwnsBoard() || !memSaved) {
+    if (WorkerOwnsBoard()) {
         return;
     }
-    ReplaceBoard(memBoard);
+    document.RestoreSnapshot();
 }
 
 void TForm1::MenuClick(TMenuItem* sender) {
     const bool boardFree = !WorkerOwnsBoard();
     if (sender == MenuSave) {
         if (boardFree && SaveDialog.Execute()) {
-            TakeRulesFromSelectors();
-            SaveBoardFile(ToPath(SaveDialog.FileName), board);
+            document.SaveTo(ToPath(SaveDialog.FileName));
         }
     } else if (sender == MenuLoad) {
         if (boardFree && OpenDialog.Execute()) {
@@ -421,9 +422,9 @@ void TForm1::MenuClick(TMenuItem* sender) {
             close();
         }
     } else if (sender == MenuUndo) {
-        MoveInHistory(&TBoardHistory::Undo);
+        MoveInHistory(&TBoardDocument::Undo);
     } else if (sender == MenuRedo) {
-        MoveInHistory(&TBoardHistory::Redo);
+        MoveInHistory(&TBoardDocument::Redo);
     } else if (sender == MenuCopy) {
         CopyToClipboard();
     } else if (sender == MenuPaste) {
@@ -434,10 +435,7 @@ void TForm1::MenuClick(TMenuItem* sender) {
                                               : sender == MenuRight ? TShiftDirection::Right
                                               : sender == MenuDown  ? TShiftDirection::Down
                                                                     : TShiftDirection::Left;
-            BeginChange();
-            ShiftBoard(board, shiftGrid, direction);
-            ShowBoardState();
-            EndChange();
+            document.Shift(direction);
         }
     } else if (const auto pace = std::find(MenuPaces.begin(), MenuPaces.end(), sender); pace != MenuPaces.end()) {
         SetPace(static_cast<std::size_t>(pace - MenuPaces.begin()));
@@ -471,7 +469,7 @@ void TForm1::LoadBoardFrom(const std::filesystem::path& path) {
         ShowMessage(LoadErrorText(loaded.error(), TBoardFormat::BoardFile));
         return;
     }
-    ReplaceBoard(loadBoard);
+    document.ReplaceFromFile(loadBoard, path);
 }
 
 // A new game holding the pattern, placed as zoltemia-cli places it, under the
@@ -482,24 +480,21 @@ void TForm1::ImportPattern(const std::filesystem::path& path, TBoardFormat forma
         ShowMessage(LoadErrorText(loaded.error(), format));
         return;
     }
-    ReplaceBoard(loadBoard);
+    document.ReplaceFromFile(loadBoard, path);
     if (loaded->positionIgnored) {
         ShowMessage(PositionIgnoredText()); // over the board, which shows where the pattern went
     }
 }
 
-void TForm1::MoveInHistory(bool (TBoardHistory::*move)(TBoardState&)) {
+void TForm1::MoveInHistory(bool (TBoardDocument::*move)()) {
     if (WorkerOwnsBoard()) {
         return;
     }
-    if ((history.*move)(board)) {
-        ShowBoardState(); // the selectors show the rules of the record
-    }
-    UpdateControls();
+    (document.*move)();
 }
 
 void TForm1::CopyToClipboard() {
-    const TBoardState* source = &board;
+    const TBoardState* source = &document.Board();
     if (WorkerOwnsBoard()) {
         // The worker's board is its own until the hand-back: copy the
         // generation on screen, under the run's rules.
@@ -536,10 +531,7 @@ void TForm1::PasteFromClipboard() {
         centred.position.reset();
         at = PatternPlacement(centred);
     }
-    BeginChange();
-    StampPattern(*pattern, at.left, at.top, board);
-    view->PaintWholeBoard(board); // the selectors keep what they show
-    EndChange();
+    document.Stamp(*pattern, at.left, at.top);
 }
 
 void TForm1::SetPace(std::size_t index) { runThread->SetPeriod(kPacePeriods.at(index)); }

@@ -4,7 +4,9 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "document/board_document.h"
 #include "engine/board_history.h"
 #include "engine/board_state.h"
 #include "platform/button.h"
@@ -20,8 +22,9 @@
 #include "worker/run_thread.h"
 
 // The main window: the board picture, the rule panel, the buttons and menus,
-// and every command. It owns all of the program's state.
-class TForm1 final : public TForm, public TRunWindow {
+// and every command. The game itself is its document; the window follows it
+// as one of its listeners.
+class TForm1 final : public TForm, public TRunWindow, private TBoardListener {
 public:
     TForm1();
     ~TForm1() override;
@@ -77,15 +80,17 @@ public:
     void MloadButtonClick();
     void MenuClick(TMenuItem* sender);
 
-    // What the worker reaches: the live board, the view and the news of a
+    // What the worker reaches: the live board, its repaint and the news of a
     // finished hand-back.
-    TBoardState& Board() override { return board; }
-    TBoardView& View() override { return *view; }
+    TBoardState& Board() override { return document.LiveBoard(); }
+    void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override;
     void HandBackComplete() override;
 
+    TBoardDocument& Document() { return document; }
+    TBoardView& View() { return *view; }
     const std::array<TRadioGroup*, kRuleCount>& RuleGroups() const { return ruleGroups; }
     const TRunThread& RunThread() const { return *runThread; }
-    const TBoardHistory& History() const { return history; }
+    const TBoardHistory& History() const { return document.History(); }
     // From the start of a run until the board is handed back and the window
     // has taken it, the worker owns the board.
     bool WorkerOwnsBoard() const;
@@ -105,50 +110,44 @@ private:
     void BuildLayout();
     void BuildMenus();
     void BuildRuleSelectors();
-    void TakeRulesFromSelectors();
+    // A user's pick on the selector for `count` live neighbours.
+    void RuleClicked(std::int32_t count, std::int32_t code);
+    void ShowRules();
     void LoadBoardFrom(const std::filesystem::path& path);
     void ImportPattern(const std::filesystem::path& path, TBoardFormat format);
-    // Sets every control from the run phase, memSaved and the history.
+    // Sets every control from the run phase and the document.
     void UpdateControls();
 
-    // A command that changes the live board in place: BeginChange just before
-    // the change, EndChange after its repaint; what changed becomes one step
-    // of the history.
-    void BeginChange();
-    void EndChange();
-    // A command that puts a whole new record in place of the live board.
-    void ReplaceBoard(const TBoardState& next);
-
-    // Undo or redo: `move` is the history's Undo or Redo.
-    void MoveInHistory(bool (TBoardHistory::*move)(TBoardState&));
+    // Undo or redo: `move` is the document's Undo or Redo.
+    void MoveInHistory(bool (TBoardDocument::*move)());
     void CopyToClipboard();
     void PasteFromClipboard();
     void SetPace(std::size_t index);
 
-    // The view's operations on the live board.
-    void PaintBlankBoard();
-    void PaintChangedCells();
-    void ShowBoardState();
-    void PaintCell(std::int32_t x, std::int32_t y);
+    // The window as the document's listener: the view, the selectors and the
+    // controls follow it.
+    void CellEdited(std::int32_t x, std::int32_t y) override;
+    void CellsEdited() override;
+    void GenerationStepped() override;
+    void BoardReplaced() override;
+    void RulesChanged() override;
+    void CommandsChanged() override;
+    void RunGenerationShown(const TBoardState& shown) override;
 
-    TBoardState memBoard{};
+    TBoardDocument document;
     TBoardState loadBoard{};
-    TCellGrid shiftGrid{};
-    bool memSaved = false;
     bool ctrBusy = false;
     std::unique_ptr<TBoardView> view; // holds gridBmp and workBmp
     std::array<TRadioGroup*, kRuleCount> ruleGroups{};
     std::unique_ptr<TRunThread> runThread;
-    TBoardState board{};
     TRunPhase runPhase = TRunPhase::Off;
     bool runStopped = false; // a run has been stopped: the button says so
     TRandom random{0};
-    TBoardHistory history;
-    // The board before the command in progress; from the start of a run until
-    // its hand-back, the board before the run.
-    TBoardState beforeChange{};
     // The rule table of the run in progress, for copying what a run shows.
     TRuleTable runRules{};
+    // Picks made on the selectors between a stop and the hand-back, while the
+    // worker still reads the document's table; taken once the board is back.
+    std::optional<TRuleTable> pendingRules;
     TBoardState copyBoard{};
 };
 

@@ -5,6 +5,12 @@
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), group_(this) {
     group_.setExclusive(true);
+    // Qt reports only a user's click (or click()) here, not setChecked.
+    connect(&group_, &QButtonGroup::idClicked, this, [this](int index) {
+        if (OnClick) {
+            OnClick(index);
+        }
+    });
     // A flat single-line frame with the caption set into its top edge.
     setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #808080; margin-top: 6px; }"
                                  "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0 1px; }"));

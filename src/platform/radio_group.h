@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 // A captioned group of radio items laid out in a number of columns. ItemIndex is
@@ -23,6 +24,10 @@ public:
     // Values outside -1..items-1 are clamped; setting runs no handler.
     void SetItemIndex(int index);
     int ItemIndex() const;
+
+    // Runs when the user picks an item (also the one already picked), with
+    // its position; never for SetItemIndex.
+    std::function<void(int index)> OnClick;
 
     QRadioButton* ItemButton(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
 

@@ -2,7 +2,6 @@
 #include "worker/run_thread.h"
 
 #include "engine/generation.h"
-#include "view/board_view.h"
 
 TRunThread::TRunThread(TRunWindow& window)
     : window_(window), paintGeneration_([this] { PaintGeneration(); }),
@@ -75,4 +74,4 @@ void TRunThread::HandBack() {
     Queue(handBackComplete_);
 }
 
-void TRunThread::PaintGeneration() { window_.View().PaintGeneration(board, TerminationRequest()); }
+void TRunThread::PaintGeneration() { window_.ShowGeneration(board, TerminationRequest()); }

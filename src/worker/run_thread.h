@@ -8,15 +8,15 @@
 #include "engine/board_state.h"
 #include "platform/thread.h"
 
-class TBoardView;
-
 // What the auto-run worker needs of the window that owns it.
 class TRunWindow {
 public:
     // The window's live board: its rules are read during a run, and the run's
     // result is copied over it at the hand-back.
     virtual TBoardState& Board() = 0;
-    virtual TBoardView& View() = 0;
+    // Shows the worker's board, on the main thread while the worker waits;
+    // gives up once `stop` is set. Allocates nothing: it runs every generation.
+    virtual void ShowGeneration(TBoardState& board, const std::atomic<bool>& stop) = 0;
     // Runs on the main thread once a hand-back is complete: from then on the
     // window may change the board and accept dropped files again.
     virtual void HandBackComplete() = 0;

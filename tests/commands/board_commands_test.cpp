@@ -139,7 +139,7 @@ const ShiftCase kShifts[] = {
     {"left", &TForm1::MenuLeft, -1, 0},
 };
 
-TEST_F(ShiftTest, PatternMovesCellsPushedOffAreLostAndSelectorsSnapBack) {
+TEST_F(ShiftTest, PatternMovesCellsPushedOffAreLostAndTheRulesStay) {
     // One cell on each edge, so that every direction pushes exactly one off.
     const std::vector<Cell> edges = {{40, 0}, {95, 40}, {50, 95}, {0, 50}};
     for (const ShiftCase& shift : kShifts) {
@@ -149,7 +149,7 @@ TEST_F(ShiftTest, PatternMovesCellsPushedOffAreLostAndSelectorsSnapBack) {
         DrawCells(Glider(30, 30));
         form->NextButton->click(); // a generation and prevCells of its own
         DrawCells(edges);
-        Select(5, ruleBirth); // not taken into the rule table
+        Select(5, ruleBirth); // the rule table's at once
         const auto before = CopyOf(Board());
 
         (form.get()->*shift.item)->Click();
@@ -167,7 +167,7 @@ TEST_F(ShiftTest, PatternMovesCellsPushedOffAreLostAndSelectorsSnapBack) {
         EXPECT_TRUE(ShowsBoard(*expected));
         EXPECT_EQ(PopulationText(), QStringLiteral("生物数 %1").arg(before->population - 1));
         EXPECT_EQ(GenerationText(), QStringLiteral("世代 1"));
-        EXPECT_EQ(Selected()[5], ruleDeath) << "the selector is put back to the table last taken";
+        EXPECT_EQ(before->rules[5], ruleBirth);
         EXPECT_EQ(RulesOf(Selected()), before->rules);
     }
 }

@@ -185,8 +185,7 @@ protected:
 };
 
 // A board with a history: cells drawn, one step taken (so prevCells and the
-// generation are set), a cell drawn after it, and a selector changed but not
-// yet taken into the rule table.
+// generation are set), a cell drawn after it, and a rule picked on a selector.
 class BoardWithHistory : public WindowTest {
 protected:
     void SetUp() override;

@@ -47,10 +47,10 @@ struct UndoCase {
     const char* name;
     std::function<void()> prepare; // before the board of "before" is taken
     std::function<void()> command;
-    bool takesRules; // the command takes the selectors into the rule table first
+    bool takesRules; // the selectors' rules are the board's before the command
 };
 
-// Each command once, on a board with a history and a selection not yet taken.
+// Each command once, on a board with a history and a rule just picked.
 // The glider of kGliderRle is Glider(0, 0).
 TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackWhole) {
     TempFolder folder;
@@ -130,7 +130,7 @@ TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackWhole) {
         EXPECT_EQ(GenerationText(), QStringLiteral("世代 %1").arg(after->generation));
         EXPECT_FALSE(form->MenuRedo->Available());
         EXPECT_EQ(form->History().UndoCount(), steps + 1);
-        Select(0, ruleBirth); // a selection not yet taken again, for the next command
+        Select(0, ruleBirth); // a rule picked again, for the next command
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(PasteTest, LiveCellsLandAtThePointerOrCentredAndNothingElseChanges) {
         EXPECT_TRUE(ShowsBoard(*expected));
         EXPECT_EQ(PopulationText(), QStringLiteral("生物数 %1").arg(expected->population));
         EXPECT_EQ(GenerationText(), QStringLiteral("世代 %1").arg(before->generation));
-        EXPECT_EQ(Selected(), selection) << "a selection not yet taken stays";
+        EXPECT_EQ(Selected(), selection) << "the rules picked stay";
     }
 }
 
@@ -332,6 +332,41 @@ TEST_F(PasteTest, TextThatIsNoPatternShowsWhyAndChangesNothing) {
         EXPECT_TRUE(ShowsBoard(*before));
         EXPECT_EQ(Selected(), selection);
     }
+}
+
+// ------------------------------------------------------------- selectors
+
+using RuleSelectorTest = WindowTest;
+
+// A pick on a selector is the board's rule at once, as a step of its own: copy
+// writes it, undoing a later edit keeps it, undoing the pick puts it back.
+TEST_F(RuleSelectorTest, APickIsTheRuleAtOnceAndAStepOfItsOwn) {
+    DrawCells(Glider(10, 10));
+    const auto drawn = CopyOf(Board());
+    const std::size_t steps = form->History().UndoCount();
+    Select(6, ruleBirth);
+    EXPECT_EQ(Board().rules[6], ruleBirth);
+    EXPECT_EQ(form->History().UndoCount(), steps + 1);
+    Select(6, ruleBirth); // the item picked already
+    EXPECT_EQ(form->History().UndoCount(), steps + 1);
+
+    SetClipboardText(QString());
+    form->MenuCopy->Click();
+    EXPECT_TRUE(ClipboardText().contains(QStringLiteral(", rule = B36/S236\n"))) << ClipboardText().toStdString();
+
+    ClickPixel(5 * 80 + 2, 5 * 80 + 2);
+    form->MenuUndo->Click();
+    EXPECT_EQ(Board().cells[CellIndex(80, 80)], cellDead);
+    EXPECT_EQ(Selected()[6], ruleBirth) << "undoing a later click keeps the pick";
+    EXPECT_EQ(Board().rules[6], ruleBirth);
+
+    form->MenuUndo->Click();
+    EXPECT_TRUE(SameBoard(Board(), *drawn));
+    EXPECT_EQ(RulesOf(Selected()), kDefaultRules);
+    form->MenuRedo->Click();
+    EXPECT_EQ(Selected()[6], ruleBirth);
+    EXPECT_EQ(Board().rules[6], ruleBirth);
+    EXPECT_TRUE(form->MenuRedo->Available()) << "showing the rules picked nothing";
 }
 
 // ------------------------------------------------------------------- copy

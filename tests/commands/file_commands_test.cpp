@@ -46,7 +46,7 @@ std::unique_ptr<TBoardState> StoredBoard(std::int32_t seed) {
 
 TEST_F(FileCommandTest, SavedStateComesBackWholeOnLoad) {
     TempFolder folder;
-    Select(7, ruleKeep); // a save takes the selection shown
+    Select(7, ruleKeep); // a save writes the rules shown
     AnswerInTurn({ChooseFileAction(QPath(folder / "game"))});
     form->MenuSave->Click();
     ASSERT_TRUE(TakeModalSeen());
@@ -76,6 +76,24 @@ TEST_F(FileCommandTest, SavedStateComesBackWholeOnLoad) {
     EXPECT_TRUE(ShowsBoard(*saved));
     EXPECT_EQ(GenerationText(), QStringLiteral("世代 %1").arg(saved->generation));
     EXPECT_EQ(PopulationText(), QStringLiteral("生物数 %1").arg(saved->population));
+}
+
+// Undoing a load brings back the rules picked before it, on the selectors too.
+TEST_F(FileCommandTest, UndoOfALoadBringsBackTheRulesPickedBeforeIt) {
+    TempFolder folder;
+    WriteBoardFile(folder / "stored.lfd", *StoredBoard(2));
+    Select(6, ruleBirth);
+    Select(1, ruleKeep);
+    const auto before = CopyOf(Board());
+    const Selection picked = Selected();
+    ASSERT_NE(RulesOf(picked), StoredBoard(2)->rules);
+    EXPECT_TRUE(OpensNoDialog([&] { DropUrls(form.get(), {QUrl::fromLocalFile(QPath(folder / "stored.lfd"))}); }));
+    ASSERT_EQ(RulesOf(Selected()), StoredBoard(2)->rules);
+
+    form->MenuUndo->Click();
+    EXPECT_TRUE(SameBoard(Board(), *before));
+    EXPECT_EQ(Selected(), picked);
+    EXPECT_EQ(Board().rules, RulesOf(picked));
 }
 
 TEST_F(FileCommandTest, CancelledDialogsDoNothing) {
@@ -142,7 +160,7 @@ TEST_F(FileCommandTest, AnythingButOneRecordInARegularFileIsRejectedAtOnceAndCha
             EXPECT_EQ(seen.buttons, QStringList{QStringLiteral("OK")});
 
             EXPECT_TRUE(SameBoard(Board(), *before));
-            EXPECT_EQ(Selected(), selection) << "a selection not yet taken stays";
+            EXPECT_EQ(Selected(), selection) << "the rules picked stay";
             EXPECT_TRUE(ShowsBoard(*before));
             EXPECT_EQ(PopulationText(), population);
             EXPECT_EQ(GenerationText(), generation);

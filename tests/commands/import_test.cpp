@@ -49,8 +49,8 @@ TEST_F(ImportTest, PatternBecomesANewGameUnderItsRule) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / c.file;
         WriteText(file, c.text);
+        Select(0, ruleBirth); // a rule picked before: the pattern's rule replaces it
         const std::size_t steps = form->History().UndoCount();
-        Select(0, ruleBirth); // a selection not yet taken: the pattern's rule replaces it
         if (c.dropped) {
             EXPECT_TRUE(OpensNoDialog([&] { DropUrls(form.get(), {QUrl::fromLocalFile(QPath(file))}); }));
         } else {

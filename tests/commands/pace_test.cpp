@@ -65,7 +65,7 @@ public:
         }
     }
     TBoardState& Board() override { return board; }
-    TBoardView& View() override { return view; }
+    void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override { view.PaintGeneration(shown, stop); }
     void HandBackComplete() override { handedBack = true; }
 
     TBoardState board{};

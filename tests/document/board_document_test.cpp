@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board document without a window: what each command tells the listeners,
+// that they see the command finished, undo and redo of rule changes, the
+// snapshot, the file name and a run's hand-over.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocation_count.h"
+#include "document/board_document.h"
+#include "engine/live_cells.h"
+#include "reference_step.h"
+#include "runtime/random.h"
+#include "storage/board_file.h"
+#include "storage/pattern_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameState(const TBoardState& a, const TBoardState& b) { return SameBoardState(a, b); }
+
+// Writes down each call, with what the document held at that moment.
+class Recorder final : public TBoardListener {
+public:
+    explicit Recorder(const TBoardDocument& document) : document_(document) {}
+
+    void CellEdited(std::int32_t x, std::int32_t y) override {
+        Hear("cell " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void CellsEdited() override { Hear("cells"); }
+    void GenerationStepped() override { Hear("step"); }
+    void BoardReplaced() override { Hear("replaced"); }
+    void RulesChanged() override { Hear("rules"); }
+    void CommandsChanged() override { Hear("commands"); }
+    void RunGenerationShown(const TBoardState& shown) override {
+        Hear("shown " + std::to_string(shown.generation));
+    }
+
+    std::vector<std::string> heard;
+    // The undo count and whether the population was counted, at each call.
+    std::vector<std::size_t> undoSeen;
+    bool populationAlwaysCounted = true;
+
+private:
+    void Hear(std::string what) {
+        heard.push_back(std::move(what));
+        undoSeen.push_back(document_.History().UndoCount());
+        const TBoardState& board = document_.Board();
+        populationAlwaysCounted = populationAlwaysCounted && board.population == CountLive(board.cells);
+    }
+
+    const TBoardDocument& document_;
+};
+
+using Heard = std::vector<std::string>;
+
+TBoardState Glider(std::int32_t generation) {
+    TBoardState board{};
+    for (const auto& [x, y] : {std::pair{11, 10}, {12, 11}, {10, 12}, {11, 12}, {12, 12}}) {
+        board.cells[CellIndex(x, y)] = cellAlive;
+    }
+    board.generation = generation;
+    board.population = 99; // stale, as a file may bring it
+    board.rules = {ruleKeep, ruleDeath, ruleKeep, ruleBirth, ruleDeath, ruleBirth, ruleDeath, ruleDeath, ruleKeep};
+    return board;
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        document->ToggleCell(40, 40);
+        document->ToggleCell(41, 40);
+        document->ToggleCell(42, 40);
+        document->AddListener(recorder);
+    }
+
+    std::unique_ptr<TBoardDocument> document = std::make_unique<TBoardDocument>();
+    Recorder recorder{*document};
+};
+
+TEST(DocumentStart, EmptyBoardUnderTheClassicRuleWithNothingToUndo) {
+    const auto document = std::make_unique<TBoardDocument>();
+    TBoardState empty{};
+    empty.rules = kDefaultRules;
+    EXPECT_TRUE(SameState(document->Board(), empty));
+    EXPECT_FALSE(document->History().CanUndo());
+    EXPECT_FALSE(document->HasSnapshot());
+    EXPECT_TRUE(document->FileName().empty());
+}
+
+struct CommandCase {
+    const char* name;
+    std::function<void(TBoardDocument&)> command;
+    Heard heard;
+    int steps; // what the command adds to the history
+};
+
+// Each command tells every listener once, after it is complete: the history
+// already holds its step and the population is counted.
+TEST(DocumentCommands, EachCommandTellsWhatHappenedOnceItIsComplete) {
+    TRandom random(7);
+    const auto pattern = ReadPattern("x = 2, y = 2\n2o$2o!\n");
+    ASSERT_TRUE(pattern);
+    TRuleTable otherRules = kDefaultRules;
+    otherRules[6] = ruleBirth;
+    const CommandCase cases[] = {
+        {"toggle", [](TBoardDocument& d) { d.ToggleCell(3, 95); }, {"cell 3,95", "commands"}, 1},
+        {"step", [](TBoardDocument& d) { d.Step(); }, {"step", "commands"}, 1},
+        {"clear", [](TBoardDocument& d) { d.Clear(); }, {"cells", "commands"}, 1},
+        {"scatter", [&](TBoardDocument& d) { d.Scatter(random); }, {"cells", "commands"}, 1},
+        {"shift", [](TBoardDocument& d) { d.Shift(TShiftDirection::Left); }, {"cells", "commands"}, 1},
+        {"stamp", [&](TBoardDocument& d) { d.Stamp(*pattern, 0, 0); }, {"cells", "commands"}, 1},
+        {"rules", [&](TBoardDocument& d) { d.SetRules(otherRules); }, {"rules", "commands"}, 1},
+        {"rules as they are", [](TBoardDocument& d) { d.SetRules(kDefaultRules); }, {}, 0},
+        {"replace", [](TBoardDocument& d) { d.Replace(Glider(5)); }, {"replaced", "commands"}, 1},
+        {"snapshot", [](TBoardDocument& d) { d.SaveSnapshot(); }, {"commands"}, 0},
+        {"restore without a snapshot", [](TBoardDocument& d) { d.RestoreSnapshot(); }, {}, 0},
+        {"undo", [](TBoardDocument& d) { d.Undo(); }, {"replaced", "commands"}, -1},
+        {"run", [](TBoardDocument& d) {
+             d.BeginRun();
+             ReferenceStep(d.LiveBoard(), d.Board().rules); // as the worker's hand-back leaves it
+             d.LiveBoard().population = CountLive(d.Board().cells);
+             d.EndRun();
+         },
+         {"replaced", "commands"}, 1},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = std::make_unique<TBoardDocument>();
+        Recorder listener(*document);
+        document->ToggleCell(40, 40);
+        document->ToggleCell(41, 40);
+        document->ToggleCell(42, 40);
+        document->AddListener(listener);
+        const std::size_t steps = document->History().UndoCount();
+        c.command(*document);
+        EXPECT_EQ(listener.heard, c.heard);
+        const std::size_t after = steps + static_cast<std::size_t>(c.steps);
+        EXPECT_EQ(document->History().UndoCount(), after);
+        EXPECT_EQ(listener.undoSeen, std::vector<std::size_t>(c.heard.size(), after));
+        EXPECT_TRUE(listener.populationAlwaysCounted);
+        document->RemoveListener(listener);
+    }
+}
+
+TEST_F(DocumentTest, ARemovedListenerHearsNothingAndOthersStill) {
+    Recorder second(*document);
+    document->AddListener(second);
+    document->RemoveListener(recorder);
+    document->Step();
+    EXPECT_TRUE(recorder.heard.empty());
+    EXPECT_EQ(second.heard, (Heard{"step", "commands"}));
+    document->RemoveListener(second);
+}
+
+// The step is the plain one, with the population the repaint used to count.
+TEST_F(DocumentTest, StepIsThePlainStepUnderTheDocumentsRules) {
+    TRuleTable rules = kDefaultRules;
+    rules[1] = ruleBirth;
+    document->SetRules(rules);
+    for (int i = 0; i < 5; ++i) {
+        TBoardState expected = document->Board();
+        ReferenceStep(expected, rules);
+        expected.population = CountLive(expected.cells);
+        document->Step();
+        ASSERT_TRUE(SameState(document->Board(), expected)) << "step " << i;
+    }
+}
+
+// A rule change is a step of its own, between cell edits, undone and redone
+// whole; the cells stay as they are.
+TEST_F(DocumentTest, RuleChangesAreUndoneAndRedoneAsStepsOfTheirOwn) {
+    const TBoardState start = document->Board();
+    const std::size_t steps = document->History().UndoCount();
+    TRuleTable first = kDefaultRules;
+    first[6] = ruleBirth;
+    TRuleTable second = first;
+    second[0] = ruleKeep;
+    document->SetRules(first);
+    document->ToggleCell(0, 0);
+    document->SetRules(second);
+    ASSERT_EQ(document->History().UndoCount(), steps + 3);
+
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(document->Board().rules, first);
+    EXPECT_EQ(document->Board().cells[CellIndex(0, 0)], cellAlive);
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(document->Board().rules, first) << "undoing the cell keeps the rules chosen before it";
+    EXPECT_EQ(document->Board().cells[CellIndex(0, 0)], cellDead);
+    ASSERT_TRUE(document->Undo());
+    EXPECT_TRUE(SameState(document->Board(), start));
+    ASSERT_TRUE(document->Redo());
+    ASSERT_TRUE(document->Redo());
+    ASSERT_TRUE(document->Redo());
+    EXPECT_EQ(document->Board().rules, second);
+    EXPECT_FALSE(document->Redo());
+    EXPECT_EQ(recorder.heard.back(), "commands") << "a failed redo still reports the commands";
+}
+
+TEST_F(DocumentTest, SnapshotRestoresTheBoardWithItsRulesAsOneStep) {
+    EXPECT_FALSE(document->RestoreSnapshot());
+    TRuleTable rules = kDefaultRules;
+    rules[4] = ruleKeep;
+    document->SetRules(rules);
+    document->SaveSnapshot();
+    EXPECT_TRUE(document->HasSnapshot());
+    const TBoardState saved = document->Board();
+    EXPECT_TRUE(SameState(document->Snapshot(), saved));
+
+    document->Step();
+    document->SetRules(kDefaultRules);
+    document->ToggleCell(90, 90);
+    const TBoardState changed = document->Board();
+    const std::size_t steps = document->History().UndoCount();
+    for (int restore = 0; restore < 2; ++restore) {
+        SCOPED_TRACE(restore);
+        EXPECT_TRUE(document->RestoreSnapshot());
+        EXPECT_TRUE(SameState(document->Board(), saved));
+        EXPECT_TRUE(document->HasSnapshot());
+    }
+    EXPECT_EQ(document->History().UndoCount(), steps + 1) << "restoring the board as it is adds nothing";
+    ASSERT_TRUE(document->Undo());
+    EXPECT_TRUE(SameState(document->Board(), changed));
+}
+
+TEST_F(DocumentTest, ReplaceCountsThePopulationAndFilesNameTheDocument) {
+    document->Replace(Glider(3));
+    EXPECT_EQ(document->Board().population, 5);
+    EXPECT_TRUE(document->FileName().empty()) << "a restore or paste names no file";
+
+    const fs::path folder = fs::temp_directory_path() / ("zoltemia-document-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    document->ReplaceFromFile(Glider(4), folder / "in.lfd");
+    EXPECT_EQ(document->FileName(), folder / "in.lfd");
+    EXPECT_EQ(document->Board().generation, 4);
+    document->SaveTo(folder / "out.lfd");
+    EXPECT_EQ(document->FileName(), folder / "out.lfd");
+    auto stored = std::make_unique<TBoardState>();
+    ASSERT_TRUE(LoadBoardFile(folder / "out.lfd", *stored));
+    EXPECT_TRUE(SameState(*stored, document->Board()));
+    EXPECT_ANY_THROW(document->SaveTo(folder / "missing" / "x.lfd"));
+    EXPECT_EQ(document->FileName(), folder / "out.lfd") << "a failed save keeps the name";
+    fs::remove_all(folder);
+}
+
+// During a run the worker's board goes to every listener as it is shown, and
+// nothing is allocated on the way; the run ends as one step.
+TEST_F(DocumentTest, RunGenerationsReachTheListenersWithoutAllocationAndTheRunIsOneStep) {
+    struct Counter final : TBoardListener {
+        void CellEdited(std::int32_t, std::int32_t) override {}
+        void CellsEdited() override {}
+        void GenerationStepped() override {}
+        void BoardReplaced() override {}
+        void RulesChanged() override {}
+        void CommandsChanged() override {}
+        void RunGenerationShown(const TBoardState& shown) override { last = shown.generation, ++calls; }
+        std::int32_t last = -1;
+        int calls = 0;
+    } counter;
+    document->RemoveListener(recorder); // it writes down what it hears
+    document->AddListener(counter);
+    const TBoardState before = document->Board();
+    const std::size_t steps = document->History().UndoCount();
+    document->BeginRun();
+    auto worker = std::make_unique<TBoardState>(document->Board());
+    long allocated = 0;
+    for (int i = 0; i < 20; ++i) {
+        ReferenceStep(*worker, document->Board().rules); // the worker's part, not counted
+        const long from = Allocations();
+        document->ShowRunGeneration(*worker);
+        allocated += Allocations() - from;
+    }
+    EXPECT_EQ(allocated, 0);
+    EXPECT_EQ(counter.calls, 20);
+    EXPECT_EQ(counter.last, before.generation + 20);
+    document->RemoveListener(counter);
+
+    document->LiveBoard() = *worker; // the hand-back
+    document->EndRun();
+    EXPECT_EQ(document->History().UndoCount(), steps + 1);
+    ASSERT_TRUE(document->Undo());
+    EXPECT_TRUE(SameState(document->Board(), before));
+}
+
+} // namespace
