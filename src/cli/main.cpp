@@ -6,10 +6,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/analyse_command.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
+#include "cli/plot_command.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
 
@@ -23,10 +25,14 @@ int main(int argc, char** argv) {
     TConvertCommand convert;
     TRunCommand run;
     TRenderCommand render;
+    TAnalyseCommand analyse;
+    TPlotCommand plot;
     info.Add(tool);
     convert.Add(tool);
     run.Add(tool);
     render.Add(tool);
+    analyse.Add(tool);
+    plot.Add(tool);
 
     try {
         tool.parse(argc, argv);
@@ -40,6 +46,8 @@ int main(int argc, char** argv) {
         if (*info.command) return info.Run();
         if (*convert.command) return convert.Run();
         if (*run.command) return run.Run();
+        if (*analyse.command) return analyse.Run();
+        if (*plot.command) return plot.Run();
         return render.Run();
     } catch (const TCliError& error) {
         std::cerr << "zoltemia-cli: " << error.what() << "\n";
