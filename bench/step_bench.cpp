@@ -21,7 +21,9 @@
 
 #include "bgolly.h"
 #include "engine/board_state.h"
+#include "engine/fate.h"
 #include "engine/generation.h"
+#include "engine/packed_board.h"
 #include "life_rle.h"
 #include "reference_step.h"
 
@@ -75,6 +77,24 @@ void StepBench(benchmark::State& state, TStep step, const TSoup& soup, std::int6
     for (auto _ : state) {
         step(*board, soup.rules);
         benchmark::DoNotOptimize(board->cells.data());
+        benchmark::ClobberMemory();
+    }
+    if (target != 0) hwy::SetSupportedTargetsForTest(0);
+}
+
+// The packed step the headless commands use; with `track`, also the cycle
+// check a run or an analysis makes every generation.
+void PackedBench(benchmark::State& state, const TSoup& soup, bool track, std::int64_t target) {
+    if (target != 0) hwy::SetSupportedTargetsForTest(target);
+    const TRuleActions actions = RuleActions(soup.rules);
+    TPackedBoard board = PackBoard(StartBoard(soup)->cells);
+    std::optional<TFateTracker> tracker;
+    if (track) tracker.emplace(board, soup.rules);
+    for (auto _ : state) {
+        StepPacked(board, actions);
+        // A board that settles starts the watch afresh, as a long run does.
+        if (track && tracker->Observe(board)) tracker.emplace(board, soup.rules);
+        benchmark::DoNotOptimize(&board);
         benchmark::ClobberMemory();
     }
     if (target != 0) hwy::SetSupportedTargetsForTest(0);
@@ -161,20 +181,36 @@ public:
     void PrintRatios() const {
         std::printf("\nµs per generation (CPU time; bgolly: its own process, runs of %d and %d generations)\n",
                     kBgollyGenerations, 2 * kBgollyGenerations);
-        std::printf("%-9s %10s %8s %8s %15s %12s\n", "board", "reference", "fast", "bgolly", "reference/fast",
-                    "bgolly/fast");
+        std::printf("%-9s %10s %8s %8s %8s %8s %15s %12s %12s %14s\n", "board", "reference", "fast", "packed",
+                    "+cycle", "bgolly", "reference/fast", "bgolly/fast", "fast/packed", "bgolly/packed");
         for (const TSoup& soup : kSoups) {
             const auto reference = Find("reference/" + soup.name);
             const auto fast = Find("fast/" + soup.name);
+            const auto packed = Find("packed/" + soup.name);
+            const auto tracked = Find("packed+cycle/" + soup.name);
             const auto bgolly = Find("bgolly/" + soup.name);
-            std::printf("%-9s %10s %8s %8s %15s %12s\n", soup.name.c_str(), Text(reference).c_str(),
-                        Text(fast).c_str(), Text(bgolly).c_str(), Ratio(reference, fast).c_str(),
-                        Ratio(bgolly, fast).c_str());
+            std::printf("%-9s %10s %8s %8s %8s %8s %15s %12s %12s %14s\n", soup.name.c_str(), Text(reference).c_str(),
+                        Text(fast).c_str(), Text(packed).c_str(), Text(tracked).c_str(), Text(bgolly).c_str(),
+                        Ratio(reference, fast).c_str(), Ratio(bgolly, fast).c_str(), Ratio(fast, packed).c_str(),
+                        Ratio(bgolly, packed).c_str());
         }
-        std::printf("\nThe fast step on each instruction set, chaotic board (µs per generation, CPU time):");
-        for (const auto& [name, micros] : micros_)
-            if (name.rfind("fast on ", 0) == 0)
-                std::printf(" %s %.2f", name.substr(8, name.find('/') - 8).c_str(), micros);
+        std::printf("\nThe cycle check on top of the packed step (+cycle / packed - 1):");
+        for (const TSoup& soup : kSoups) {
+            const auto packed = Find("packed/" + soup.name);
+            const auto tracked = Find("packed+cycle/" + soup.name);
+            if (packed && tracked && *packed > 0)
+                std::printf(" %s %+.0f%%", soup.name.c_str(), (*tracked / *packed - 1) * 100);
+        }
+        std::printf("\n");
+        for (const std::string step : {"fast", "packed"}) {
+            std::printf("\nThe %s step on each instruction set, chaotic board (µs per generation, CPU time):",
+                        step.c_str());
+            const std::string prefix = step + " on ";
+            for (const auto& [name, micros] : micros_)
+                if (name.rfind(prefix, 0) == 0)
+                    std::printf(" %s %.2f", name.substr(prefix.size(), name.find('/') - prefix.size()).c_str(),
+                                micros);
+        }
         std::printf("\n");
     }
 
@@ -217,16 +253,24 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("fast/" + soup.name).c_str(), StepBench, StepGeneration, soup, 0)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("packed/" + soup.name).c_str(), PackedBench, soup, false, 0)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("packed+cycle/" + soup.name).c_str(), PackedBench, soup, true, 0)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("bgolly/" + soup.name).c_str(), BgollyBench, soup)
             ->UseManualTime()
             ->Iterations(3)
             ->Unit(benchmark::kMicrosecond);
     }
     // What the other instruction sets would give, on the chaotic board.
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets())
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         benchmark::RegisterBenchmark(("fast on " + std::string(hwy::TargetName(target)) + "/chaotic").c_str(),
                                      StepBench, StepGeneration, kSoups[0], target)
             ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("packed on " + std::string(hwy::TargetName(target)) + "/chaotic").c_str(),
+                                     PackedBench, kSoups[0], false, target)
+            ->Unit(benchmark::kMicrosecond);
+    }
 
     TSummary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);

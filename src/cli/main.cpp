@@ -8,10 +8,12 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/analyse_command.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
+#include "cli/plot_command.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
 
@@ -24,6 +26,8 @@ constexpr TCommandFactory kCommands[] = {
     MakeCommand<TConvertCommand>,
     MakeCommand<TRunCommand>,
     MakeCommand<TRenderCommand>,
+    MakeCommand<TAnalyseCommand>,
+    MakeCommand<TPlotCommand>,
 };
 
 constexpr const char* kPrefix = "zoltemia-cli: ";

@@ -10,6 +10,7 @@
 #include "cli/gif_animation.h"
 #include "cli/png_picture.h"
 #include "cli/progress_bar.h"
+#include "engine/fast_forward.h"
 #include "engine/generation.h"
 #include "view/board_picture.h"
 #include "view/geometry.h"
@@ -80,10 +81,8 @@ int TRenderCommand::Run() const {
             bytes = animation.Finish();
         } else {
             TProgressBar progress(generations, "generations");
-            for (std::int64_t done = 0; done < generations; ++done) {
-                StepGeneration(board, board.rules);
-                progress.Update(done + 1);
-            }
+            FastForwardRecord(board, board.rules, generations,
+                              [&progress](std::int64_t done) { progress.Update(done); });
             picture.PaintWhole(board);
             bytes = EncodePng(Enlarged(picture.workBmp.Image(), scale));
         }

@@ -10,7 +10,6 @@
 #include "cli/file_format.h"
 #include "cli/progress_bar.h"
 #include "cli/warnings.h"
-#include "engine/generation.h"
 #include "engine/live_cells.h"
 
 void TRunCommand::Add(CLI::App& tool) {
@@ -30,12 +29,10 @@ int TRunCommand::Run() const {
         out.empty() ? std::nullopt : std::optional(ResolveBoardFormat(out, arguments.to, "--to"));
     TBoardInput input = arguments.Read();
     TBoardState& board = *input.board;
+    const std::int64_t start = board.generation;
     {
         TProgressBar progress(generations, "generations");
-        for (std::int64_t done = 0; done < generations; ++done) {
-            StepGeneration(board, board.rules);
-            progress.Update(done + 1);
-        }
+        FastForwardRecord(board, board.rules, generations, [&progress](std::int64_t done) { progress.Update(done); });
     }
     // As the window's repaint after a step would.
     board.population = CountLive(board.cells);
@@ -47,7 +44,8 @@ int TRunCommand::Run() const {
     }
     // The board itself may be going to standard output.
     std::FILE* summary = IsStandardStream(out) ? stderr : stdout;
-    std::fprintf(summary, "generation %d, population %d\n", static_cast<int>(board.generation),
+    // The record's counter wraps as the window's does; the summary does not.
+    std::fprintf(summary, "generation %lld, population %d\n", static_cast<long long>(start + generations),
                  static_cast<int>(board.population));
     return kExitSuccess;
 }

@@ -27,7 +27,7 @@ void Step(TBoardState& board, const TRuleTable& rules) {
     // prevCells is both the source of every count and, afterwards, the record
     // of what changed for the incremental repaint.
     PackLiveCells(board.cells, board.prevCells, planes.live);
-    CountColumns(planes);
+    CountColumns(planes.live, planes);
     SelectOutcome(planes, actions);
     ApplyOutcome(planes.birth, planes.keep, board.cells);
     // A loaded file may bring any counter; wrap instead of overflowing.

@@ -29,15 +29,16 @@ static_assert(kPlaneWidth % kWordLanes == 0);
 static_assert(kBoardSide + 2 + kWordLanes <= kPlaneWidth, "the last vector must stay inside the plane");
 
 // For every column, including the border ones: the cell plus its upper and
-// lower neighbour, and the two neighbours alone, as two-bit counts.
-inline void CountColumns(TStepPlanes& planes) {
+// lower neighbour, and the two neighbours alone, as two-bit counts, from
+// `live` laid out as TStepPlanes::live.
+inline void CountColumns(const TBitPlanes& live, TStepPlanes& planes) {
     const TWordTag d;
     for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
         for (std::size_t index = 0; index < kPlaneWidth; index += kWordLanes) {
-            const TWords mid = hn::Load(d, planes.live.word[k].data() + index);
+            const TWords mid = hn::Load(d, live.word[k].data() + index);
             // Rows off the board count as dead.
-            const TWords before = k > 0 ? hn::Load(d, planes.live.word[k - 1].data() + index) : hn::Zero(d);
-            const TWords after = k + 1 < kWordsPerColumn ? hn::Load(d, planes.live.word[k + 1].data() + index)
+            const TWords before = k > 0 ? hn::Load(d, live.word[k - 1].data() + index) : hn::Zero(d);
+            const TWords after = k + 1 < kWordsPerColumn ? hn::Load(d, live.word[k + 1].data() + index)
                                                          : hn::Zero(d);
             // Bit r of `above` is the cell one row up from row r, of `below` one row down.
             const TWords above = hn::Or(hn::ShiftLeft<1>(mid), hn::ShiftRight<kWordBits - 1>(before));

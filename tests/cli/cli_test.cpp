@@ -344,7 +344,9 @@ TEST_F(Cli, GifHasAFramePerGenerationAndEndsOnTheLastOne) {
 }
 
 TEST_F(Cli, ProgressBarOnlyOnATerminal) {
-    const std::vector<std::string> longRun = {"run", "glider.rle", "-n", "1000000000", "-o", "out.rle"};
+    // A rule under which the glider never settles, so no cycle cuts the run short.
+    const std::vector<std::string> longRun = {"run", "glider.rle", "-n", "1000000000", "--rule", "B135/S135",
+                                              "-o", "out.rle"};
     const std::string terminal = StderrOfInterruptedRun(longRun, dir, true, 3s);
     EXPECT_NE(terminal.find("generations"), std::string::npos) << terminal;
     EXPECT_NE(terminal.find("\r["), std::string::npos) << terminal;

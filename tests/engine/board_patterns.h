@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Small boards for the engine tests: plaintext patterns, random soups and the
+// plain record stepping that the fast paths are checked against.
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/board_state.h"
+
+// Rows of '.' (dead) and 'O' (live), separated by '\n', with the top-left
+// corner at (left, top).
+void PlacePlaintext(TBoardState& board, const std::string& rows, std::int32_t left, std::int32_t top);
+
+// A soup in the box (left, top, side x side): each cell occupied with
+// probability `density`, by a value drawn from `values`.
+void PlaceSoup(TBoardState& board, std::mt19937& rng, std::int32_t left, std::int32_t top, std::int32_t side,
+               double density, const std::vector<std::int32_t>& values = {1});
+
+std::unique_ptr<TBoardState> BoardWithRules(const TRuleTable& rules);
+
+extern const char* const kBlinker;
+extern const char* const kBlock;
+extern const char* const kGlider; // heading right and down
+extern const char* const kPulsar;
+extern const char* const kGosperGun;

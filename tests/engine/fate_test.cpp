@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fates against the slow path: the window's step one generation at a time,
+// every state kept whole and compared in full with all the earlier ones.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "board_patterns.h"
+#include "engine/board_state.h"
+#include "engine/fate_analysis.h"
+#include "engine/generation.h"
+#include "engine/live_cells.h"
+
+namespace {
+
+constexpr std::int32_t B = ruleBirth, K = ruleKeep, D = ruleDeath;
+constexpr TRuleTable kLinear = {D, B, D, B, D, B, D, B, D};
+
+// The whole state, compact: a bit per cell for the live ones, then every
+// other nonzero cell with its index and value.
+std::string StateKey(const TCellGrid& cells) {
+    std::string key(cells.size() / 8, '\0');
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+        if (cells[at] == cellAlive) {
+            key[at / 8] = static_cast<char>(key[at / 8] | 1 << (at % 8));
+        } else if (cells[at] != cellDead) {
+            key.append(reinterpret_cast<const char*>(&at), sizeof at);
+            key.append(reinterpret_cast<const char*>(&cells[at]), sizeof cells[at]);
+        }
+    }
+    return key;
+}
+
+TFateAnalysis SlowFate(TBoardState board, std::int64_t budget) {
+    TFateAnalysis slow;
+    std::unordered_map<std::string, std::int64_t> seen;
+    for (std::int64_t t = 0;; ++t) {
+        const auto [first, fresh] = seen.emplace(StateKey(board.cells), t);
+        if (!fresh) {
+            const std::int64_t period = t - first->second;
+            const bool empty = std::all_of(board.cells.begin(), board.cells.end(), [](auto v) { return v == 0; });
+            slow.fate = {period > 1 ? TFateKind::Oscillates : empty ? TFateKind::Dies : TFateKind::Still,
+                         first->second, period};
+            break;
+        }
+        slow.populations.push_back(CountLive(board.cells));
+        if (t == budget) break;
+        StepGeneration(board, board.rules);
+    }
+    return slow;
+}
+
+struct TCase {
+    std::string name;
+    std::function<void(TBoardState&)> fill;
+    TRuleTable rules = kDefaultRules;
+    std::int64_t budget = 20000;
+};
+
+std::vector<TCase> Cases() {
+    std::vector<TCase> cases = {
+        {"empty", [](TBoardState&) {}},
+        {"blinker", [](TBoardState& b) { PlacePlaintext(b, kBlinker, 40, 40); }},
+        {"block", [](TBoardState& b) { PlacePlaintext(b, kBlock, 0, 0); }},
+        {"glider into the corner", [](TBoardState& b) { PlacePlaintext(b, kGlider, 50, 50); }},
+        {"pulsar", [](TBoardState& b) { PlacePlaintext(b, kPulsar, 41, 41); }},
+        {"Gosper gun", [](TBoardState& b) { PlacePlaintext(b, kGosperGun, 1, 1); }},
+        {"blinker beside a pulsar",
+         [](TBoardState& b) {
+             PlacePlaintext(b, kBlinker, 5, 5);
+             PlacePlaintext(b, kPulsar, 60, 60);
+         }},
+        {"other values that last", [](TBoardState& b) {
+             std::mt19937 rng(17u);
+             PlaceSoup(b, rng, 40, 40, 16, 0.4, {1, 1, 1, 2, -7});
+         }, {K, K, K, B, D, D, D, D, D}},
+        {"other values that go", [](TBoardState& b) {
+             std::mt19937 rng(18u);
+             PlaceSoup(b, rng, 0, 0, 96, 0.3, {1, 1, 3});
+         }},
+        {"only other values, kept on 0", [](TBoardState& b) {
+             b.cells[CellIndex(3, 3)] = 4;
+         }, {K, D, D, B, D, D, D, D, D}},
+        {"birth on 0 fills and empties", [](TBoardState&) {}, {B, D, D, D, D, D, D, D, D}},
+        {"linear soup, no repeat within the budget", [](TBoardState& b) {
+             std::mt19937 rng(19u);
+             PlaceSoup(b, rng, 0, 0, 96, 0.5);
+         }, kLinear, 300},
+    };
+    // Soups under the classic rule, and under others (a birth count always
+    // survives on this board; codes outside the three act as death).
+    const std::vector<TRuleTable> others = {
+        {D, D, K, B, K, D, D, D, D}, {D, D, D, B, D, D, D, D, D}, {D, D, K, B, 7, -1, D, D, D},
+        {D, D, K, B, K, K, D, D, D}, {D, K, D, B, D, D, D, D, D}, {D, D, K, B, D, D, D, B, D},
+        {D, D, K, B, B, B, D, D, D}, {D, K, K, B, K, D, D, D, D}, {K, K, D, B, D, D, D, D, D},
+        {D, D, B, D, D, D, D, D, D}};
+    for (unsigned seed = 0; seed < 20; ++seed) {
+        const auto soup = [seed](std::int32_t side) {
+            return [seed, side](TBoardState& b) {
+                std::mt19937 rng(1000u + seed);
+                PlaceSoup(b, rng, (kBoardSide - side) / 2, (kBoardSide - side) / 2, side, 0.35);
+            };
+        };
+        cases.push_back({"classic soup " + std::to_string(seed), soup(seed < 10 ? 24 : 48)});
+        cases.push_back({"soup " + std::to_string(seed) + " under table " + std::to_string(seed % others.size()),
+                         soup(24), others[seed % others.size()], 5000});
+    }
+    return cases;
+}
+
+void ExpectSameFate(const TFateAnalysis& fast, const TFateAnalysis& slow, std::int64_t budget) {
+    ASSERT_EQ(fast.fate.kind, slow.fate.kind);
+    EXPECT_EQ(fast.fate.transient, slow.fate.transient);
+    EXPECT_EQ(fast.fate.period, slow.fate.period);
+    EXPECT_LE(fast.generations, budget);
+    if (slow.fate.kind == TFateKind::None) {
+        EXPECT_EQ(fast.generations, budget);
+        EXPECT_EQ(fast.population, slow.populations.back());
+        EXPECT_EQ(fast.minPopulation, *std::min_element(slow.populations.begin(), slow.populations.end()));
+        EXPECT_EQ(fast.maxPopulation, *std::max_element(slow.populations.begin(), slow.populations.end()));
+        return;
+    }
+    const std::int64_t end = slow.fate.transient + slow.fate.period;
+    EXPECT_GE(fast.generations, end);
+    // The slow path stopped at T + P, so its populations run exactly to there
+    // but for the repeated state itself, which is the one at T.
+    EXPECT_EQ(fast.population, slow.populations[static_cast<std::size_t>(slow.fate.transient)]);
+    EXPECT_EQ(fast.minPopulation, *std::min_element(slow.populations.begin(), slow.populations.end()));
+    EXPECT_EQ(fast.maxPopulation, *std::max_element(slow.populations.begin(), slow.populations.end()));
+}
+
+TEST(Fate, AgreesWithPlainSteppingAndWholeStates) {
+    for (const TCase& entry : Cases()) {
+        SCOPED_TRACE(entry.name);
+        auto board = BoardWithRules(entry.rules);
+        entry.fill(*board);
+        const TFateAnalysis slow = SlowFate(*board, entry.budget);
+        const TPackedBoard start = PackBoard(board->cells);
+        ExpectSameFate(AnalyseFate(start, entry.rules, entry.budget), slow, entry.budget);
+        if (slow.fate.kind == TFateKind::None) continue;
+        // With the budget ending right at T + P the repeat is still found,
+        // also where Brent's schedule would reach it only later; one short,
+        // there is none.
+        const std::int64_t end = slow.fate.transient + slow.fate.period;
+        ExpectSameFate(AnalyseFate(start, entry.rules, end), slow, end);
+        const TFateAnalysis shorter = AnalyseFate(start, entry.rules, end - 1);
+        EXPECT_EQ(shorter.fate.kind, TFateKind::None);
+        EXPECT_EQ(shorter.generations, end - 1);
+    }
+}
+
+// The kinds the table must cover, so that a change to the cases cannot
+// quietly leave one out.
+TEST(Fate, TheTableCoversEveryKind) {
+    std::vector<TFateKind> kinds;
+    for (const TCase& entry : Cases()) {
+        auto board = BoardWithRules(entry.rules);
+        entry.fill(*board);
+        kinds.push_back(AnalyseFate(PackBoard(board->cells), entry.rules, entry.budget).fate.kind);
+    }
+    for (const TFateKind kind : {TFateKind::None, TFateKind::Dies, TFateKind::Still, TFateKind::Oscillates})
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << static_cast<int>(kind);
+}
+
+} // namespace
