@@ -9,6 +9,7 @@
 #include "cli/board_input.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/file_format.h"
 #include "engine/fate_analysis.h"
 #include "engine/packed_board.h"
 
@@ -77,7 +78,7 @@ void TAnalyseCommand::Add(CLI::App& tool) {
                          "Tell where each board ends up: dies, still, oscillates, or no repeat within G generations");
     command->add_option("FILE", files, "Board files (.lfd) and patterns (.rle, .cells); - for standard input")
         ->required();
-    command->add_option("--from", from, "Read every FILE as lfd, rle or cells, whatever its name")->type_name("FORMAT");
+    command->add_option("--from", from, "Read every FILE as " + BoardFormatNames() + ", whatever its name")->type_name("FORMAT");
     ruleOption = command->add_option("--rule", rule, "Use RULE instead of each file's rule (B3/S23, 23/3, Life)")
                      ->type_name("RULE");
     command
@@ -89,8 +90,8 @@ void TAnalyseCommand::Add(CLI::App& tool) {
 }
 
 int TAnalyseCommand::Run() const {
-    std::vector<TFileFormat> formats;
-    for (const std::string& file : files) formats.push_back(ResolveFormat(file, from, kBoardFormatNames, "--from"));
+    std::vector<TBoardFormat> formats;
+    for (const std::string& file : files) formats.push_back(ResolveBoardFormat(file, from, "--from"));
     const std::optional<TRuleTable> rules = ruleOption->count() != 0 ? std::optional(ParseRuleOption(rule))
                                                                       : std::nullopt;
     int status = kExitSuccess;

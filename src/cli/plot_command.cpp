@@ -9,6 +9,7 @@
 #include "cli/board_output.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/file_format.h"
 #include "cli/population_plot.h"
 #include "engine/fate_analysis.h"
 #include "engine/packed_board.h"
