@@ -236,7 +236,7 @@ TEST_F(Cli, WritingAPatternSaysWhatItLeavesOut) {
         "zoltemia-cli: warning: odd.rle: the rule codes 2 2 1 0 7 2 2 2 2 include codes other than 0, 1 and 2, "
         "which act as death; written as B3/S23\n"
         "zoltemia-cli: warning: odd.rle: 1 cells hold values other than 0 and 1, which act as dead; written as dead\n");
-    EXPECT_NE(ReadText(dir / "odd.rle").find("rule = B3/S23\n"), std::string::npos);
+    EXPECT_NE(ReadText(dir / "odd.rle").find("rule = B3/S23:P96,96\n"), std::string::npos);
 
     WriteText(dir / "maze.rle", "#CXRLE Gen=12\nx = 2, y = 1, rule = B3/S12345\n2o!");
     const TToolRun cells = Run({"convert", "maze.rle", "maze.cells"});
