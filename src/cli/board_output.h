@@ -16,6 +16,7 @@ std::string EncodeBoardAs(const TBoardState& board, TFileFormat format);
 // patterns cannot hold, and the rule and generation plaintext has no room for.
 std::vector<std::string> LossWarnings(const TBoardState& board, TFileFormat format);
 
-// Writes `bytes` to standard output for "-", else replaces the file at `path`
-// all or nothing. A failure ends the command with status 1.
+// Writes `bytes` to standard output for "-", as a stream to an existing
+// character device or named pipe, else replaces the file at `path` all or
+// nothing. A failure ends the command with status 1.
 void WriteOutput(const std::string& path, std::string_view bytes);

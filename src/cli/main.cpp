@@ -12,8 +12,9 @@
 #include "cli/info_command.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
+#include "cli/standard_output.h"
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
     CLI::App tool("Patterns in and out, headless runs and pictures for the 96 x 96 board of ゾルテミア.",
                   "zoltemia-cli");
     tool.set_version_flag("--version", VersionText());
@@ -47,3 +48,5 @@ int main(int argc, char** argv) {
         return error.Status();
     }
 }
+
+int main(int argc, char** argv) { return CheckStandardOutput(RunTool(argc, argv)); }
