@@ -114,7 +114,8 @@ void TForm1::BuildLayout() {
     Panel1 = Place(new TPanel(client, TAlignment::taCenter), 504, 8, 192, 32);
     Panel1->SetCaption(QStringLiteral("周辺の生物数と生死"));
     NextButton = Place(new TButton(client, QStringLiteral("世代更新(&N)")), 608, 352, 97, 25);
-    sedaiP = Place(new TPanel(client, TAlignment::taLeftJustify), 304, 488, 97, 18);
+    // Wide enough for "世代 -2147483648" (107 pixels in 12-pixel IPA P Gothic).
+    sedaiP = Place(new TPanel(client, TAlignment::taLeftJustify), 304, 488, 112, 18);
     sedaiP->SetCaption(QStringLiteral("世代"));
     ClearButton = Place(new TButton(client, QStringLiteral("クリア(&C)")), 496, 392, 97, 25);
     MsaveButton = Place(new TButton(client, QStringLiteral("状況記憶(&S)")), 496, 456, 99, 25);

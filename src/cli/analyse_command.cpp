@@ -9,6 +9,7 @@
 #include "cli/board_input.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/decimal_number.h"
 #include "cli/file_format.h"
 #include "engine/fate_analysis.h"
 #include "engine/packed_board.h"
@@ -85,7 +86,8 @@ void TAnalyseCommand::Add(CLI::App& tool) {
         ->add_option("--max-gens", budget,
                      "Look for a repeat among generations 0 to G (default " + std::to_string(kDefaultBudget) + ")")
         ->type_name("G")
-        ->check(CLI::Range(std::int64_t{0}, kMostBudget));
+        ->check(CLI::Range(std::int64_t{0}, kMostBudget))
+        ->transform(DecimalNumber());
     command->add_flag("--json", json, "One JSON object a line instead of text");
 }
 

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/board_output.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <span>
 
 #include "cli/cli_error.h"
@@ -39,12 +43,44 @@ std::vector<std::string> LossWarnings(const TBoardState& board, const std::vecto
     return warnings;
 }
 
+namespace {
+
+// An existing device or named pipe (/dev/null, a process substitution) takes
+// the bytes as a stream, as from cat; there is no file to replace.
+bool IsStreamTarget(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return !error && (std::filesystem::is_character_file(status) || std::filesystem::is_fifo(status));
+}
+
+void WriteStream(const std::string& path, std::string_view bytes) {
+    const int file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (file < 0) FailInput(path + ": cannot write: " + std::strerror(errno));
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            ::close(file);
+            FailInput(path + ": cannot write: " + std::strerror(error));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::close(file) != 0 && errno != EINTR) FailInput(path + ": cannot write: " + std::strerror(errno));
+}
+
+} // namespace
+
 void WriteOutput(const std::string& path, std::string_view bytes) {
     if (IsStandardStream(path)) {
         errno = 0;
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
             FailInput(std::string("standard output: ") + std::strerror(errno != 0 ? errno : EIO));
         }
+        return;
+    }
+    if (IsStreamTarget(path)) {
+        WriteStream(path, bytes);
         return;
     }
     try {

@@ -35,8 +35,8 @@ std::string CellsHint(TPatternFormat format) {
 
 } // namespace
 
-std::string QuoteCharacters(const std::string& text) {
-    std::string out = "'";
+std::string EscapeCharacters(const std::string& text) {
+    std::string out;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte < 0x7F) {
@@ -47,11 +47,20 @@ std::string QuoteCharacters(const std::string& text) {
             out += escaped;
         }
     }
-    return out + "'";
+    return out;
+}
+
+std::string QuoteCharacters(const std::string& text) {
+    std::string quoted(1, '\'');
+    quoted += EscapeCharacters(text);
+    quoted += '\'';
+    return quoted;
 }
 
 std::string DescribeRuleError(const TRuleError& error) {
-    const std::string& rule = error.rule;
+    // The rule comes from a file or the command line: nothing of it may reach
+    // the terminal raw.
+    const std::string rule = EscapeCharacters(error.rule);
     switch (error.code) {
     case TRuleErrorCode::Empty:
         return "the rule is empty; write it in B/S notation, such as B3/S23";
@@ -100,7 +109,7 @@ std::string DescribePatternError(const TPatternError& error, TPatternFormat form
     case TPatternErrorCode::BadExtendedLine:
         return at + "the #CXRLE item " + QuoteCharacters(error.text) + " does not read as Pos=X,Y or Gen=G";
     case TPatternErrorCode::GenerationOutOfRange:
-        return at + "generation " + error.text +
+        return at + "generation " + EscapeCharacters(error.text) +
                " is beyond the generation counter, which goes from -2147483648 to 2147483647";
     case TPatternErrorCode::TooLarge:
         return "the pattern is " + std::to_string(error.width) + " x " + std::to_string(error.height) +

@@ -23,6 +23,7 @@ std::string DescribeLoadError(const TLoadError& error, TBoardFormat format);
 
 std::string DescribeInOutError(const EInOutError& error);
 
-// A character as it can be shown in a message: printable ASCII quoted,
-// anything else as \xNN.
+// Text from a file as it can be shown in a message: printable ASCII as it
+// is, any other byte as \xNN; quoted or not.
+std::string EscapeCharacters(const std::string& text);
 std::string QuoteCharacters(const std::string& text);

@@ -16,6 +16,7 @@
 #include "cli/plot_command.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
+#include "cli/standard_output.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int Fail(const TCliError& error) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
     CLI::App tool("Patterns in and out, headless runs and pictures for the 96 x 96 board of ゾルテミア.",
                   "zoltemia-cli");
     tool.set_version_flag("--version", VersionText());
@@ -73,3 +74,5 @@ int main(int argc, char** argv) {
         return Fail(error);
     }
 }
+
+int main(int argc, char** argv) { return CheckStandardOutput(RunTool(argc, argv)); }

@@ -9,6 +9,7 @@
 #include "cli/board_output.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/decimal_number.h"
 #include "cli/file_format.h"
 #include "cli/population_plot.h"
 #include "engine/fate_analysis.h"
@@ -40,7 +41,8 @@ void TPlotCommand::Add(CLI::App& tool) {
     arguments.AddInput(*command, "The board file or pattern to start from");
     command->add_option("-n,--generations", generations, "The last generation to plot")
         ->required()
-        ->check(CLI::Range(std::int64_t{0}, kMostGenerations));
+        ->check(CLI::Range(std::int64_t{0}, kMostGenerations))
+        ->transform(DecimalNumber());
     command->add_option("-o,--output", arguments.out, "The chart (.png, .svg) or numbers (.csv); - for standard output")
         ->required();
     arguments.AddOutputFormat(*command, "png, svg or csv");

@@ -6,6 +6,7 @@
 #include "cli/board_output.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/decimal_number.h"
 #include "cli/file_format.h"
 #include "cli/gif_animation.h"
 #include "cli/png_picture.h"
@@ -24,12 +25,16 @@ void TRenderCommand::Add(CLI::App& tool) {
     command
         ->add_option("-n,--generations", generations,
                      "A PNG shows generation N; a GIF shows generations 0 to N, N + 1 frames")
-        ->check(CLI::Range(std::int64_t{0}, kMostGenerations));
+        ->check(CLI::Range(std::int64_t{0}, kMostGenerations))
+        ->transform(DecimalNumber());
     // The upper bound depends on the format, which CheckLimits knows.
-    command->add_option("--scale", scale, "Enlarge every pixel to K x K pixels")->type_name("K");
+    command->add_option("--scale", scale, "Enlarge every pixel to K x K pixels")
+        ->type_name("K")
+        ->transform(DecimalNumber());
     delayOption =
         command->add_option("--delay", delay, "GIF only: how long each frame shows, in milliseconds (default 100)")
-            ->type_name("MS");
+            ->type_name("MS")
+            ->transform(DecimalNumber());
     arguments.AddOutputFormat(*command, "png or gif");
 }
 

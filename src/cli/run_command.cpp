@@ -7,6 +7,7 @@
 #include "cli/board_output.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
+#include "cli/decimal_number.h"
 #include "cli/file_format.h"
 #include "cli/progress_bar.h"
 #include "cli/warnings.h"
@@ -17,7 +18,8 @@ void TRunCommand::Add(CLI::App& tool) {
     arguments.AddInput(*command, "The board file or pattern to start from");
     command->add_option("-n,--generations", generations, "How many generations to run")
         ->required()
-        ->check(CLI::Range(std::int64_t{0}, kMostGenerations));
+        ->check(CLI::Range(std::int64_t{0}, kMostGenerations))
+        ->transform(DecimalNumber());
     command->add_option("-o,--output", arguments.out,
                         "Where to write the board (.lfd, .rle, .cells); - for standard output");
     arguments.AddOutputFormat(*command, BoardFormatNames());

@@ -163,7 +163,7 @@ TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
     const std::string_view core = rule.substr(0, colon);
     if (colon != std::string_view::npos) {
         const std::string_view topology = rule.substr(colon + 1);
-        if (!EqualsIgnoringCase(topology, "P96,96")) {
+        if (!EqualsIgnoringCase(topology, kBoardTopology.substr(1))) {
             return MakeError(TRuleErrorCode::Topology, rule, static_cast<std::int32_t>(colon + 1),
                              std::string(topology));
         }
@@ -182,6 +182,12 @@ TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
         return MakeError(TRuleErrorCode::UnknownName, rule, 0);
     }
     return RuleReader(rule).Read(core);
+}
+
+bool NamesBoardTopology(std::string_view text) {
+    const std::string_view rule = Trimmed(text);
+    const std::size_t colon = rule.find(':');
+    return colon != std::string_view::npos && EqualsIgnoringCase(rule.substr(colon), kBoardTopology);
 }
 
 std::string FormatRule(const TRuleTable& rules) {

@@ -39,6 +39,13 @@ struct TRuleError {
 // after any of them.
 TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text);
 
+// The board's own topology in Golly's notation: a bounded 96 x 96 plane.
+inline constexpr std::string_view kBoardTopology = ":P96,96";
+
+// Whether the rule text ends in kBoardTopology (in any case). Golly counts
+// that grid's cells from its centre, so a file's coordinates depend on it.
+bool NamesBoardTopology(std::string_view text);
+
 // B = the birth counts, S = the birth and keep counts: "B3/S23". Codes outside
 // 0..2 act as death in the generation step and are written so.
 std::string FormatRule(const TRuleTable& rules);

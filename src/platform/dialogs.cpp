@@ -1,11 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs.h"
 
+#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 
 namespace {
+
+// Icons and type names from a file's name and kind alone. Qt's own provider
+// asks the MIME database, which reads the first bytes of a file whose name
+// says too little; a file such as /proc/kmsg never answers, and the dialog
+// would hang on it for good.
+class TNameOnlyIconProvider final : public QAbstractFileIconProvider {
+public:
+    TNameOnlyIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
+
+    using QAbstractFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (!info.isFile()) {
+            return QAbstractFileIconProvider::type(info); // folders, links and devices by kind, unread
+        }
+        const QMimeType mime = mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase mimes_;
+};
 
 QString& TitleStore() {
     static QString title;
@@ -42,8 +70,10 @@ QStringList TFileDialog::NameFilters() const {
 }
 
 bool TFileDialog::Execute() {
+    TNameOnlyIconProvider icons; // outlives the dialog and the folder reader it owns
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setOption(QFileDialog::HideNameFilterDetails); // show each entry's text as given
     dialog.setAcceptMode(saving_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((Options & ofFileMustExist) != 0 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -2,20 +2,32 @@
 #include "storage/pattern_placement.h"
 
 #include "engine/live_cells.h"
+#include "engine/rule_notation.h"
 
 namespace {
 
-bool BoxFits(const TPatternPosition& at, const TPattern& pattern) {
+// Golly counts the cells of its bounded 96 x 96 grid from -48 to 47.
+constexpr std::int32_t kGollyOrigin = kBoardSide / 2;
+
+// `origin` is the board cell the file's (0, 0) stands for.
+bool BoxFits(const TPatternPosition& at, std::int32_t origin, const TPattern& pattern) {
     // Compared one side at a time: a file's position may be any 64-bit number.
-    return at.x >= 0 && at.y >= 0 && at.x <= kBoardSide - pattern.width && at.y <= kBoardSide - pattern.height;
+    return at.x >= -origin && at.y >= -origin && at.x <= kBoardSide - origin - pattern.width &&
+           at.y <= kBoardSide - origin - pattern.height;
 }
 
 } // namespace
 
 TPlacement PatternPlacement(const TPattern& pattern) {
-    if (pattern.position && BoxFits(*pattern.position, pattern)) {
-        return TPlacement{static_cast<std::int32_t>(pattern.position->x),
-                          static_cast<std::int32_t>(pattern.position->y)};
+    const bool golly = NamesBoardTopology(pattern.rule);
+    const std::int32_t origin = golly ? kGollyOrigin : 0;
+    if (pattern.position && BoxFits(*pattern.position, origin, pattern)) {
+        return TPlacement{static_cast<std::int32_t>(pattern.position->x + origin),
+                          static_cast<std::int32_t>(pattern.position->y + origin)};
+    }
+    if (golly) {
+        // Golly puts the box's top-left at (-width / 2, -height / 2).
+        return TPlacement{kGollyOrigin - pattern.width / 2, kGollyOrigin - pattern.height / 2};
     }
     return TPlacement{(kBoardSide - pattern.width) / 2, (kBoardSide - pattern.height) / 2};
 }

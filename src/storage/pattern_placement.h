@@ -14,7 +14,11 @@ struct TPlacement {
 };
 
 // The box's top-left: the file's #CXRLE Pos if the whole box fits there,
-// otherwise the box centred, ((96 - width) / 2, (96 - height) / 2).
+// otherwise the box centred, ((96 - width) / 2, (96 - height) / 2). A rule
+// ending in :P96,96 names Golly's bounded grid, which is the board counted
+// from its centre: there Pos (-48, -48) is cell (0, 0), and Golly's centring,
+// (48 - width / 2, 48 - height / 2), puts odd sizes one cell further right
+// and down.
 TPlacement PatternPlacement(const TPattern& pattern);
 
 // Makes `board` a new game holding the pattern at PatternPlacement: its live

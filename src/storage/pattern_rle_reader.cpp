@@ -45,9 +45,13 @@ public:
                 ok = ReadHashLine(content);
             } else if (!sawHeader_ && !sawData_ && IsHeader(content)) {
                 std::string header(content);
-                // A header cut after a comma goes on in the next line.
-                while (header.back() == ',' && lines.Next(line)) {
-                    header += TrimBlanks(line);
+                // A header cut after a comma goes on in the next line if that
+                // holds more items; before the data the comma just ends it.
+                TTextLines ahead = lines;
+                std::string_view next;
+                while (header.back() == ',' && ahead.Next(next) && !IsDataLine(next)) {
+                    header += TrimBlanks(next);
+                    lines = ahead;
                 }
                 ok = ReadHeader(header);
             } else {
@@ -64,6 +68,12 @@ public:
 private:
     static bool IsHeader(std::string_view line) {
         return line.size() > 1 && line[0] == 'x' && (line[1] == '=' || IsBlankChar(line[1]));
+    }
+
+    // Runs or a comment: anything but a blank line or "key = value" items.
+    static bool IsDataLine(std::string_view line) {
+        line = TrimBlanks(line);
+        return !line.empty() && (line.front() == '#' || line.find('=') == std::string_view::npos);
     }
 
     bool ReadHashLine(std::string_view content) {
@@ -129,7 +139,10 @@ private:
             const std::string_view key = TrimBlanks(rest.substr(0, equals));
             rest.remove_prefix(equals + 1);
             if (key == "rule") {
-                SetRule(TrimBlanks(rest), true);
+                // Golly leaves out commas that end the header.
+                std::string_view rule = TrimBlanks(rest);
+                while (!rule.empty() && rule.back() == ',') rule = TrimBlanks(rule.substr(0, rule.size() - 1));
+                SetRule(rule, true);
                 break;
             }
             const std::size_t comma = rest.find(',');
@@ -176,7 +189,9 @@ private:
                 x_ = AddCapped(x_, run);
             } else if (c >= 'p' && c <= 'y' && i + 1 < line.size() && line[i + 1] >= 'A' && line[i + 1] <= 'X') {
                 return FailState((c - 'p' + 1) * 24 + (line[i + 1] - 'A' + 1), line.substr(i, 2));
-            } else if (c == 'o' || c == 'A' || c == 'x' || c == 'y' || c == 'z') {
+            } else if (c == 'z') {
+                // Golly skips it, count and all, without moving on.
+            } else if (c == 'o' || c == 'A' || c == 'x' || c == 'y') {
                 builder_.AddLive(x_, y_, run);
                 x_ = AddCapped(x_, run);
             } else if (c >= 'B' && c <= 'X') {

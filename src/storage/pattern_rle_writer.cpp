@@ -48,13 +48,16 @@ private:
 
 std::string WriteRlePattern(const TBoardState& board) {
     const TLiveBounds box = LiveBounds(board.cells);
+    // Golly's frame on its bounded 96 x 96 grid, which the rule names, so
+    // that Golly opens the file on the same board.
+    constexpr std::int32_t origin = kBoardSide / 2;
     std::string out = "#CXRLE";
     if (!box.empty) {
-        out += " Pos=" + std::to_string(box.left) + "," + std::to_string(box.top);
+        out += " Pos=" + std::to_string(box.left - origin) + "," + std::to_string(box.top - origin);
     }
     out += " Gen=" + std::to_string(board.generation) + "\n";
     out += "x = " + std::to_string(box.width) + ", y = " + std::to_string(box.height) +
-           ", rule = " + FormatRule(board.rules) + "\n";
+           ", rule = " + FormatRule(board.rules) + std::string(kBoardTopology) + "\n";
 
     RunWriter runs(out);
     for (std::int32_t y = box.top; y < box.top + box.height; ++y) {

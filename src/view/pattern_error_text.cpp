@@ -12,8 +12,9 @@ QString Number(std::int64_t value) { return QString::number(value); }
 
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The text in 「」; bytes that show as nothing, or are no UTF-8, as \xNN.
-QString Quoted(const std::string& text) {
+// Text from a file as it can be shown: bytes that show as nothing, or are no
+// UTF-8, as \xNN.
+QString Shown(const std::string& text) {
     const QString decoded = Text(text);
     QString shown;
     if (!decoded.contains(QChar::ReplacementCharacter)) {
@@ -27,8 +28,10 @@ QString Quoted(const std::string& text) {
                                                    : QStringLiteral("\\x%1").arg(value, 2, 16, QLatin1Char('0'));
         }
     }
-    return QStringLiteral("「") + shown + QStringLiteral("」");
+    return shown;
 }
+
+QString Quoted(const std::string& text) { return QStringLiteral("「") + Shown(text) + QStringLiteral("」"); }
 
 QString NeighbourhoodName(const std::string& letter) {
     if (letter == "h" || letter == "H") {
@@ -65,7 +68,7 @@ QString CellsHint(TPatternFormat format) {
 } // namespace
 
 QString RuleErrorText(const TRuleError& error) {
-    const QString refused = QStringLiteral("規則 ") + Text(error.rule) + QStringLiteral(" は使えません: ");
+    const QString refused = QStringLiteral("規則 ") + Shown(error.rule) + QStringLiteral(" は使えません: ");
     switch (error.code) {
     case TRuleErrorCode::Empty:
         return QStringLiteral("規則が空です。") + kUseBsNotation;
@@ -117,7 +120,7 @@ QString PatternErrorText(const TPatternError& error, TPatternFormat format) {
         return at + QStringLiteral("#CXRLE の項目 ") + Quoted(error.text) +
                QStringLiteral(" が Pos=X,Y か Gen=G の形になっていません。");
     case TPatternErrorCode::GenerationOutOfRange:
-        return at + QStringLiteral("世代 ") + Text(error.text) +
+        return at + QStringLiteral("世代 ") + Shown(error.text) +
                QStringLiteral(" は世代の数の範囲 (-2147483648 から 2147483647) を超えています。");
     case TPatternErrorCode::TooLarge:
         return QStringLiteral("パターンが大きすぎます (") + Number(error.width) + QStringLiteral(" × ") +

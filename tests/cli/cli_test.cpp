@@ -2,7 +2,11 @@
 // The real zoltemia-cli, run as a user would: exit statuses and messages,
 // conversions through files and pipes, runs checked against Golly, and the
 // pictures checked against the window's own painter.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -236,7 +240,7 @@ TEST_F(Cli, WritingAPatternSaysWhatItLeavesOut) {
         "zoltemia-cli: warning: odd.rle: the rule codes 2 2 1 0 7 2 2 2 2 include codes other than 0, 1 and 2, "
         "which act as death; written as B3/S23\n"
         "zoltemia-cli: warning: odd.rle: 1 cells hold values other than 0 and 1, which act as dead; written as dead\n");
-    EXPECT_NE(ReadText(dir / "odd.rle").find("rule = B3/S23\n"), std::string::npos);
+    EXPECT_NE(ReadText(dir / "odd.rle").find("rule = B3/S23:P96,96\n"), std::string::npos);
 
     WriteText(dir / "maze.rle", "#CXRLE Gen=12\nx = 2, y = 1, rule = B3/S12345\n2o!");
     const TToolRun cells = Run({"convert", "maze.rle", "maze.cells"});
@@ -272,6 +276,112 @@ TEST_F(Cli, RunsAsGollyDoesOnTheBoundedPlane) {
         EXPECT_EQ(run.out, "generation " + std::to_string(c.generations) + ", population " +
                                std::to_string(golly->cells.count()) + "\n");
     }
+}
+
+// A file made for Golly's bounded 96 x 96 grid lands where Golly puts it: this
+// glider reaches the corner and settles into a block there.
+TEST_F(Cli, RunsAFileForGollysGridAsGollyDoes) {
+    WriteText(dir / "corner.rle", "#CXRLE Pos=-48,-48\nx = 3, y = 3, rule = B3/S23:P96,96\n3o$o$bo!\n");
+    const TToolRun run = Run({"run", "corner.rle", "-n", "40"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "generation 40, population 4\n");
+}
+
+// CLI11 alone would read 010 as octal and 0x10 as hexadecimal.
+TEST_F(Cli, NumberOptionsAreDecimal) {
+    const std::vector<StatusCase> cases = {
+        {{"run", "glider.rle", "-n", "010"}, 0, "", "generation 10,"},
+        {{"run", "glider.rle", "-n", "08"}, 0, "", "generation 8,"},
+        {{"run", "glider.rle", "-n", "000"}, 0, "", "generation 0,"},
+        {{"run", "glider.rle", "-n", "0x10"}, 2, "0x10 is not a decimal number", ""},
+        {{"run", "glider.rle", "-n", "1e3"}, 2, "1e3 is not a decimal number", ""},
+        {{"run", "glider.rle", "-n", "0b11"}, 2, "0b11 is not a decimal number", ""},
+        {{"run", "glider.rle", "-n", "-01"}, 2, "Value -1 not in range", ""},
+        {{"render", "glider.rle", "-o", "x.gif", "-n", "0o7"}, 2, "0o7 is not a decimal number", ""},
+        {{"render", "glider.rle", "-o", "x.gif", "--scale", "010"}, 2, "--scale 10: a GIF can be enlarged at most 8", ""},
+        {{"render", "glider.rle", "-o", "x.gif", "--scale", "0x2"}, 2, "0x2 is not a decimal number", ""},
+        {{"render", "glider.rle", "-o", "x.gif", "--delay", "011"}, 0, "", ""}, // 9 would be too short
+        {{"render", "glider.rle", "-o", "x.gif", "--delay", "0x20"}, 2, "0x20 is not a decimal number", ""},
+    };
+    for (const StatusCase& c : cases) {
+        std::string line;
+        for (const std::string& a : c.arguments) line += a + " ";
+        const TToolRun run = Run(c.arguments);
+        EXPECT_EQ(run.status, c.status) << line << "\nstderr: " << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\nstderr: " << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\nstdout: " << run.out;
+    }
+}
+
+// A rule from a file or the command line reaches the terminal escaped, as the
+// quoted parts of a message do: no byte of it can cut the message short or
+// drive the terminal.
+TEST_F(Cli, MessagesShowTheFilesBytesEscaped) {
+    WriteText(dir / "nul.rle", std::string("x = 1, y = 1, rule = B3/S23") + '\0' + "\no!\n");
+    WriteText(dir / "esc.rle", "x = 1, y = 1, rule = B3/S23\x1B[31m\a\no!\n");
+    const std::vector<StatusCase> cases = {
+        {{"info", "nul.rle"}, 1, "zoltemia-cli: nul.rle: line 1: B3/S23\\x00: unexpected '\\x00' at character 7", ""},
+        {{"info", "esc.rle"}, 1, "zoltemia-cli: esc.rle: line 1: B3/S23\\x1B[31m\\x07: unexpected '\\x1B' at", ""},
+        {{"run", "glider.rle", "-n", "1", "--rule", "B3\x1B]0;x\a"}, 2, "--rule B3\\x1B]0;x\\x07: unexpected", ""},
+    };
+    for (const StatusCase& c : cases) {
+        const TToolRun run = Run(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+        EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(), [](char b) { return b >= 0 && b < 0x20 && b != '\n'; }), 0)
+            << run.err;
+    }
+}
+
+// The tool through the shell with standard output on `out`: its status and standard error.
+TToolRun RunWithOutputOn(const fs::path& dir, const std::string& arguments, const std::string& out) {
+    const std::string command = "cd '" + dir.string() + "' && '" ZOLTEMIA_CLI_PATH "' " + arguments + " >" + out +
+                                " 2>.stderr </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ReadText(dir / ".stderr")};
+}
+
+TEST_F(Cli, AFailedWriteToStandardOutputFails) {
+    const std::string full = "zoltemia-cli: standard output: cannot write: No space left on device\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"info glider.rle", full},
+        {"run glider.rle -n 1", full},
+        {"run glider.rle -n 1 -o x.rle", full},
+        // CLI11 may flush its help itself, and the reason be lost by the end.
+        {"--help", "zoltemia-cli: standard output: cannot write"},
+        {"render --version", "zoltemia-cli: standard output: cannot write"},
+        // The board itself goes there: said once, by the write.
+        {"convert glider.rle - --to rle", "zoltemia-cli: standard output: No space left on device\n"},
+    };
+    for (const auto& [arguments, err] : cases) {
+        const TToolRun run = RunWithOutputOn(dir, arguments, "/dev/full");
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_EQ(run.err.substr(0, err.size()), err) << arguments;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << arguments << ": " << run.err;
+    }
+    // The same commands succeed where the bytes can go.
+    EXPECT_EQ(RunWithOutputOn(dir, "info glider.rle", "/dev/null").status, 0);
+}
+
+// An existing device or named pipe is written as a stream, as cat would; there
+// is no file to replace.
+TEST_F(Cli, DevicesAndNamedPipesTakeTheOutputAsAStream) {
+    const TToolRun null = Run({"run", "glider.rle", "-n", "1", "-o", "/dev/null", "--to", "rle"});
+    EXPECT_EQ(null.status, 0) << null.err;
+    EXPECT_EQ(null.out, "generation 1, population 5\n");
+
+    const fs::path pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // Open at both ends here, so that the tool can write without waiting for a reader.
+    const int end = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(end, 0);
+    const TToolRun written = Run({"convert", "glider.rle", "pipe", "--to", "cells"});
+    EXPECT_EQ(written.status, 0) << written.err;
+    char bytes[256] = {};
+    const ssize_t got = ::read(end, bytes, sizeof bytes);
+    ::close(end);
+    EXPECT_EQ(std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), ".O.\n..O\nOOO\n");
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 // What the window shows after loading the board: TBoardPicture's whole repaint.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading through the file dialogs, and files dropped on the window.
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +270,63 @@ TEST_F(FileCommandTest, LoadDialogListsBoardsFirstAndPatternsUnderTheirOwnEntry)
     EXPECT_EQ(first, (QStringList{QStringLiteral("LOUD.LFD"), QStringLiteral("board.lfd")}));
     EXPECT_EQ(patterns, (QStringList{QStringLiteral("Boat.Cells"), QStringLiteral("GUN.RLE"),
                                      QStringLiteral("block.cells"), QStringLiteral("glider.rle")}));
+}
+
+// Nothing the dialogs show may read a file: one that never answers (/proc/kmsg,
+// or a FIFO without a writer) would hang the window for good. Qt tells a
+// file's type by reading it when the name says too little; inotify sees every
+// open in the folder, and the watchdog any hang.
+TEST_F(FileCommandTest, DialogsListAFolderWithoutOpeningAFileInIt) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.lfd").c_str(), 0666), 0);
+    WriteBytes(folder / "noext", 100, '\1');
+    WriteBytes(folder / "board.lfd", 100, '\1');
+    const int events = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(events, 0);
+    ASSERT_GE(::inotify_add_watch(events, folder.Path().c_str(), IN_OPEN | IN_ACCESS), 0);
+    const Watchdog watchdog("listing a folder that holds FIFOs", std::chrono::seconds(60));
+    // The FIFOs are left out of the list as system files, but still looked at.
+    const QStringList all = {QStringLiteral("board.lfd"), QStringLiteral("noext")};
+    for (TFileDialog* fileDialog : {static_cast<TFileDialog*>(&form->OpenDialog), static_cast<TFileDialog*>(&form->SaveDialog)}) {
+        fileDialog->FileName = QPath(folder / "other.lfd");
+        QStringList listed;
+        bool described = false;
+        AnswerInTurn({[&](QWidget* widget) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            ASSERT_NE(dialog, nullptr);
+            listed = ListedUnder(dialog, QStringLiteral("すべてのファイル"), all);
+            // Typing the folder's name lists it again for completion, as /proc/ did.
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            QTest::keyClicks(edit, QPath(folder.Path()) + QLatin1Char('/'));
+            // Every name gets its icon and type in the background; the type comes last.
+            auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+            const QAbstractItemModel* model = view->model();
+            described = QTest::qWaitFor([&] {
+                for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                    if (model->index(row, 2, view->rootIndex()).data().toString().isEmpty()) return false;
+                }
+                return true;
+            });
+            dialog->reject();
+        }});
+        (fileDialog == &form->OpenDialog ? form->MenuLoad : form->MenuSave)->Click();
+        ASSERT_TRUE(TakeModalSeen());
+        EXPECT_EQ(listed, all);
+        EXPECT_TRUE(described);
+    }
+    QStringList opened;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(events, buffer, sizeof buffer)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) opened << QString::fromUtf8(event->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(events);
+    EXPECT_EQ(opened, QStringList()) << "opened or read by the dialogs";
 }
 
 // A file may bring cells that hold 2 or -1: a click clears them, and since

@@ -93,6 +93,13 @@ TEST_F(ImportTest, RefusedFileShowsWhyAndChangesNothing) {
         {"a rule on a torus", "torus.rle", text("#C a torus\nx = 1, y = 1, rule = B3/S23:T20,20\no!\n"),
          QStringLiteral("2 行目: 規則 B3/S23:T20,20 は使えません: 盤面の形 「T20,20」 は表せません。"
                         "盤面は 96 × 96 の端のある平面 (:P96,96) です。")},
+        // Bytes of the file that would show as nothing are written out.
+        {"a rule with terminal controls", "escape.rle", text("x = 1, y = 1, rule = B3/S23\x1B[31m\a\no!\n"),
+         QStringLiteral("1 行目: 規則 B3/S23\\x1b[31m\\x07 は使えません: 7 文字目の 「\\x1b」 が読めません。"
+                        "B3/S23 のような B/S 記法で書いてください。")},
+        {"a rule with a NUL", "nul.rle", text(std::string("x = 1, y = 1, rule = B3/S23") + '\0' + "\no!\n"),
+         QStringLiteral("1 行目: 規則 B3/S23\\x00 は使えません: 7 文字目の 「\\x00」 が読めません。"
+                        "B3/S23 のような B/S 記法で書いてください。")},
         {"prose named .cells", "notes.cells", text("hello\n"),
          QStringLiteral("1 行目 1 文字目: 思いがけない文字 「h」 があります。"
                         "プレーンテキストの行は、死んだセルを「.」、生きたセルを「O」か「*」で書きます。")},

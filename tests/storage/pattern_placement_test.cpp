@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/board_state.h"
 #include "storage/pattern_placement.h"
 #include "storage/pattern_reader.h"
+#include "storage/pattern_rule.h"
 
 namespace {
 
@@ -24,6 +30,14 @@ struct PlacementCase {
     std::int32_t left;
     std::int32_t top;
 };
+
+void ExpectPlacements(const std::vector<PlacementCase>& cases) {
+    for (const PlacementCase& c : cases) {
+        const TPlacement at = PatternPlacement(Read(c.text));
+        EXPECT_EQ(at.left, c.left) << c.name;
+        EXPECT_EQ(at.top, c.top) << c.name;
+    }
+}
 
 TEST(PatternPlacement, CentresTheBoxUnlessThePositionHoldsItWhole) {
     const std::vector<PlacementCase> cases = {
@@ -41,11 +55,69 @@ TEST(PatternPlacement, CentresTheBoxUnlessThePositionHoldsItWhole) {
         {"Golly's far coordinates", "#CXRLE Pos=0,-1377\nx = 3, y = 3\n3o!", 46, 46},
         {"beyond any number", "#CXRLE Pos=99999999999999999999,0\nx = 3, y = 3\n3o!", 46, 46},
     };
-    for (const PlacementCase& c : cases) {
-        const TPlacement at = PatternPlacement(Read(c.text));
-        EXPECT_EQ(at.left, c.left) << c.name;
-        EXPECT_EQ(at.top, c.top) << c.name;
+    ExpectPlacements(cases);
+}
+
+TEST(PatternPlacement, OnGollysBoundedGridCountsFromItsCentre) {
+    const std::vector<PlacementCase> cases = {
+        {"odd box: Golly rounds towards its centre", "x = 3, y = 3, rule = B3/S23:P96,96\n3o!", 47, 47},
+        {"even box", "x = 4, y = 2, rule = B3/S23:p96,96\n4o!", 46, 47},
+        {"the whole board", "x = 96, y = 96, rule = B3/S23:P96,96\no!", 0, 0},
+        {"an empty box", "x = 0, y = 0, rule = B3/S23:P96,96\n!", 48, 48},
+        {"Pos at the near corner", "#CXRLE Pos=-48,-48\nx = 3, y = 3, rule = B3/S23:P96,96\n3o!", 0, 0},
+        {"Pos at the far corner", "#CXRLE Pos=45,45\nx = 3, y = 3, rule = B3/S23:P96,96\n3o!", 93, 93},
+        {"the rule line of XLife names it too", "#CXRLE Pos=0,0\n#r 23/3:P96,96\nx = 1, y = 1\no!", 48, 48},
+        // Past the grid's edge Golly's cells would lie outside the board: centred instead.
+        {"one column past the edge", "#CXRLE Pos=46,0\nx = 3, y = 3, rule = B3/S23:P96,96\n3o!", 47, 47},
+        {"one row before the edge", "#CXRLE Pos=0,-49\nx = 3, y = 3, rule = B3/S23:P96,96\n3o!", 47, 47},
+        {"beyond any number", "#CXRLE Pos=99999999999999999999,-99999999999999999999\nx = 3, y = 3, "
+                              "rule = B3/S23:P96,96\n3o!",
+         47, 47},
+        // Another topology is refused by the rule; without one Pos is a board cell.
+        {"no topology: board cells", "#CXRLE Pos=-48,-48\nx = 3, y = 3, rule = B3/S23\n3o!", 46, 46},
+    };
+    ExpectPlacements(cases);
+}
+
+// The live cells bgolly places on its bounded 96 x 96 grid, recorded by
+// golly/regenerate.py, against the board's: Golly's (-48, -48) is cell (0, 0).
+TEST(PlacePattern, PutsTheCellsWhereGollyPutsThem) {
+    using Cells = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    const std::string folder = GOLLY_PLACEMENTS;
+    std::ifstream table(folder + "/placements.txt");
+    ASSERT_TRUE(table);
+    std::vector<std::string> names;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line.front() == '#') continue;
+        std::istringstream items(line);
+        std::string name;
+        items >> name;
+        names.push_back(name);
+        Cells golly;
+        for (std::string cell; items >> cell;) {
+            golly.emplace_back(std::stoi(cell), std::stoi(cell.substr(cell.find(',') + 1)));
+        }
+
+        std::ifstream file(folder + "/" + name + ".rle");
+        const TPattern pattern = Read(std::string(std::istreambuf_iterator<char>(file), {}));
+        const auto rules = PatternRule(pattern);
+        ASSERT_TRUE(rules) << name;
+        auto board = std::make_unique<TBoardState>();
+        PlacePattern(pattern, *rules, *board);
+        Cells ours;
+        for (std::int32_t x = 0; x < kBoardSide; ++x) {
+            for (std::int32_t y = 0; y < kBoardSide; ++y) {
+                if (board->cells[CellIndex(x, y)] == cellAlive) ours.emplace_back(x - 48, y - 48);
+            }
+        }
+        std::sort(golly.begin(), golly.end());
+        EXPECT_EQ(ours, golly) << name;
     }
+    // Odd and even sizes, with and without Pos, with and without :P96,96.
+    EXPECT_EQ(names, (std::vector<std::string>{"odd-centred", "even-centred", "declared-box-centred",
+                                               "odd-wide-centred", "whole-board-centred", "odd-in-the-corner",
+                                               "even-in-the-far-corner", "odd-inside", "odd-on-the-board",
+                                               "even-on-the-board"}));
 }
 
 TEST(PlacePattern, MakesANewGameOfThePattern) {

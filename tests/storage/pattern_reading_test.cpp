@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/pattern.h"
@@ -53,9 +54,12 @@ TEST(ReadPattern, AcceptsWhatRealFilesHold) {
         {"header without spaces", kRle, "x=3,y=3,rule=B3/S23\nbo$2bo$3o!", kGlider},
         {"header with odd spacing", kRle, "x = 3 ,y=  3 , rule =b3s23\nbo$2bo$3o!", kGlider},
         {"header over two lines", kRle, "x = 3, y = 3,\nrule = B3/S23\nbo$2bo$3o!", kGlider},
+        {"header over lines with a blank between", kRle, "x = 3,\n\n y = 3,\nrule = B3/S23\nbo$2bo$3o!", kGlider},
+        {"header ending in a comma before the data", kRle, "x = 3, y = 3,\nbo$2bo$3o!", kGlider},
+        {"header ending in a comma before a comment", kRle, "x = 3, y = 3,\n#C x=1\nbo$2bo$3o!", kGlider},
         {"header with items of other programs", kRle, "x = 3, y = 3, z = 1, rule = B3/S23\nbo$2bo$3o!", kGlider},
         {"multi-state letters for the two states", kRle, "x = 3, y = 3, rule = B3/S23\n.A$2.A$3A!", kGlider},
-        {"marked live cells", kRle, "x = 3, y = 3\nbx$2by$ozo!", kGlider},
+        {"x and y are live cells, z with its count is nothing", kRle, "x = 3, y = 3\nbx$2by$o2zyzo!", kGlider},
         {"trailing dead cells widen nothing but the header", kRle, "x = 5, y = 1\n2o3b!", {"OO..."}},
         {"cells beyond the header's box grow it", kRle, "x = 1, y = 1\n3o$o!", {"OOO", "O.."}},
         {"a box wider than its cells", kRle, "x = 6, y = 2\no!", {"O.....", "......"}},
@@ -154,6 +158,19 @@ TEST(ReadPattern, TakesPositionGenerationAndRuleFromTheFile) {
     EXPECT_EQ(pattern->generation, -7);
     EXPECT_EQ(pattern->rule, "B3/S23:P96,96"); // the rule runs to the end, commas and all
     EXPECT_EQ(pattern->ruleLine, 2);
+
+    // A comma ending the header is no part of the rule, as in Golly.
+    const std::pair<const char*, const char*> commas[] = {
+        {"x = 3, y = 3, rule = B3/S23:P96,96,\nbo$2bo$3o!", "B3/S23:P96,96"},
+        {"x = 3, y = 3, rule = B36/S236 , \nbo$2bo$3o!", "B36/S236"},
+        {"x = 3, y = 3,\nrule = B3/S23,\r\nbo$2bo$3o!", "B3/S23"},
+    };
+    for (const auto& [text, rule] : commas) {
+        const auto comma = ReadPattern(text, kRle);
+        ASSERT_TRUE(comma) << text;
+        EXPECT_EQ(comma->rule, rule) << text;
+        EXPECT_EQ(BoxRows(*comma), kGlider) << text;
+    }
 
     // XLife's rule line counts where the header names no rule.
     const auto xlife = ReadPattern("#r 23/36\nx = 1, y = 1\no!", kRle);

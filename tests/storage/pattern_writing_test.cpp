@@ -80,16 +80,22 @@ TEST(WriteRlePattern, WritesPositionGenerationBoxAndRule) {
     for (const auto& [x, y] : {std::pair{11, 20}, {12, 21}, {10, 22}, {11, 22}, {12, 22}})
         board->cells[CellIndex(x, y)] = 1;
     board->generation = 3;
-    EXPECT_EQ(WriteRlePattern(*board), "#CXRLE Pos=10,20 Gen=3\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n");
+    // Pos in the frame of Golly's bounded grid, which counts from its centre.
+    EXPECT_EQ(WriteRlePattern(*board),
+              "#CXRLE Pos=-38,-28 Gen=3\nx = 3, y = 3, rule = B3/S23:P96,96\nbo$2bo$3o!\n");
+    // What earlier versions wrote, in board cells under a bare rule, still reads back the same.
+    const Board earlier = ReadBack("#CXRLE Pos=10,20 Gen=3\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", true);
+    EXPECT_EQ(earlier->cells, board->cells);
+    EXPECT_EQ(earlier->generation, 3);
 
     // Empty rows between live ones merge into one run; dead cells ending a row are left out.
     auto gaps = EmptyBoard();
     gaps->cells[CellIndex(0, 0)] = 1;
     gaps->cells[CellIndex(5, 4)] = 1;
     gaps->rules = {2, 0, 1, 2, 2, 2, 2, 2, 2};
-    EXPECT_EQ(WriteRlePattern(*gaps), "#CXRLE Pos=0,0 Gen=0\nx = 6, y = 5, rule = B1/S12\no4$5bo!\n");
+    EXPECT_EQ(WriteRlePattern(*gaps), "#CXRLE Pos=-48,-48 Gen=0\nx = 6, y = 5, rule = B1/S12:P96,96\no4$5bo!\n");
 
-    EXPECT_EQ(WriteRlePattern(*EmptyBoard()), "#CXRLE Gen=0\nx = 0, y = 0, rule = B3/S23\n!\n");
+    EXPECT_EQ(WriteRlePattern(*EmptyBoard()), "#CXRLE Gen=0\nx = 0, y = 0, rule = B3/S23:P96,96\n!\n");
 }
 
 TEST(WriteRlePattern, RoundTripsLiveCellsGenerationAndRuleTableInShortLines) {
@@ -133,7 +139,7 @@ TEST(WritePatterns, ValuesOtherThanOneAreDeadAndOddCodesAreTheDeathTheyActAs) {
     board->cells[CellIndex(5, 3)] = -1;
     board->cells[CellIndex(6, 3)] = 1;
     board->rules = {2, 2, 1, 0, 7, -1, 2, 2, 2};
-    EXPECT_EQ(WriteRlePattern(*board), "#CXRLE Pos=3,3 Gen=0\nx = 4, y = 1, rule = B3/S23\no2bo!\n");
+    EXPECT_EQ(WriteRlePattern(*board), "#CXRLE Pos=-45,-45 Gen=0\nx = 4, y = 1, rule = B3/S23:P96,96\no2bo!\n");
     EXPECT_EQ(WritePlaintextPattern(*board), "O..O\n");
 }
 

@@ -2,6 +2,7 @@
 // The main window as it comes up: layout, texts, rule panel, menus, dialogs,
 // fonts, icon and tab order; the selection shown for a loaded rule table; the
 // About box.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -25,6 +27,7 @@
 #include "platform/dialogs.h"
 #include "qstring_print.h"
 #include "storage/board_file.h"
+#include "view/status_text.h"
 #include "view/window_icon.h"
 
 namespace {
@@ -117,7 +120,7 @@ TEST_F(Startup, EveryControlHasItsPlaceSizeTextAndState) {
         {"ruleP", form->ruleP, {504, 48, 192, 290}, "", true},
         {"Panel1", form->Panel1, {504, 8, 192, 32}, "周辺の生物数と生死", true},
         {"NextButton", form->NextButton, {608, 352, 97, 25}, "世代更新(&N)", true},
-        {"sedaiP", form->sedaiP, {304, 488, 97, 18}, "世代 0", true},
+        {"sedaiP", form->sedaiP, {304, 488, 112, 18}, "世代 0", true},
         {"ClearButton", form->ClearButton, {496, 392, 97, 25}, "クリア(&C)", true},
         {"MsaveButton", form->MsaveButton, {496, 456, 99, 25}, "状況記憶(&S)", true},
         {"MloadButton", form->MloadButton, {608, 456, 99, 25}, "状況再生(&L)", false},
@@ -138,6 +141,21 @@ TEST_F(Startup, EveryControlHasItsPlaceSizeTextAndState) {
             EXPECT_EQ(TextOf(row.control), QString::fromUtf8(row.text));
         }
         EXPECT_EQ(row.control->isEnabled(), row.enabled);
+    }
+}
+
+// Every value of the counter shows whole in the window's real font; its
+// digits are all as wide, so the longest numbers are the widest.
+TEST_F(Startup, EveryGenerationFitsItsPanel) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    TPanel& panel = *form->sedaiP;
+    EXPECT_EQ(QFontInfo(panel.font()).family(), QStringLiteral("IPAPGothic"));
+    const QFontMetrics metrics(panel.font());
+    for (const std::int32_t generation : {INT32_MIN, -1999999999, INT32_MAX, 0}) {
+        const QString text = GenerationText(generation);
+        panel.SetCaption(text);
+        EXPECT_LE(metrics.horizontalAdvance(text), panel.contentsRect().width()) << text.toStdString();
     }
 }
 
