@@ -11,7 +11,8 @@ CLI::Validator DecimalNumber() {
             std::string_view digits = value;
             const bool negative = !digits.empty() && digits.front() == '-';
             if (negative) digits.remove_prefix(1);
-            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) {
                 return value + " is not a decimal number";
             }
             // Without its leading zeros nothing can read it as octal.

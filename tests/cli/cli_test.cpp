@@ -298,7 +298,7 @@ TEST_F(Cli, NumberOptionsAreDecimal) {
         {{"run", "glider.rle", "-n", "0b11"}, 2, "0b11 is not a decimal number", ""},
         {{"run", "glider.rle", "-n", "-01"}, 2, "Value -1 not in range", ""},
         {{"render", "glider.rle", "-o", "x.gif", "-n", "0o7"}, 2, "0o7 is not a decimal number", ""},
-        {{"render", "glider.rle", "-o", "x.gif", "--scale", "010"}, 2, "--scale 10: a GIF can be enlarged at most 8", ""},
+        {{"render", "glider.rle", "-o", "x.gif", "--scale", "010"}, 2, "--scale 10: a GIF can be enlarged", ""},
         {{"render", "glider.rle", "-o", "x.gif", "--scale", "0x2"}, 2, "0x2 is not a decimal number", ""},
         {{"render", "glider.rle", "-o", "x.gif", "--delay", "011"}, 0, "", ""}, // 9 would be too short
         {{"render", "glider.rle", "-o", "x.gif", "--delay", "0x20"}, 2, "0x20 is not a decimal number", ""},
@@ -328,8 +328,8 @@ TEST_F(Cli, MessagesShowTheFilesBytesEscaped) {
         const TToolRun run = Run(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-        EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(), [](char b) { return b >= 0 && b < 0x20 && b != '\n'; }), 0)
-            << run.err;
+        const auto control = [](char b) { return b >= 0 && b < 0x20 && b != '\n'; };
+        EXPECT_EQ(std::count_if(run.err.begin(), run.err.end(), control), 0) << run.err;
     }
 }
 

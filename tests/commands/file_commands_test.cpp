@@ -288,7 +288,8 @@ TEST_F(FileCommandTest, DialogsListAFolderWithoutOpeningAFileInIt) {
     const Watchdog watchdog("listing a folder that holds FIFOs", std::chrono::seconds(60));
     // The FIFOs are left out of the list as system files, but still looked at.
     const QStringList all = {QStringLiteral("board.lfd"), QStringLiteral("noext")};
-    for (TFileDialog* fileDialog : {static_cast<TFileDialog*>(&form->OpenDialog), static_cast<TFileDialog*>(&form->SaveDialog)}) {
+    for (TFileDialog* fileDialog :
+         {static_cast<TFileDialog*>(&form->OpenDialog), static_cast<TFileDialog*>(&form->SaveDialog)}) {
         fileDialog->FileName = QPath(folder / "other.lfd");
         QStringList listed;
         bool described = false;
