@@ -52,8 +52,7 @@ TLoadResult LoadPattern(std::string_view bytes, TPatternFormat format, const std
     report.boxWidth = pattern->width;
     report.boxHeight = pattern->height;
     report.placement = PatternPlacement(*pattern);
-    const TPlacement& at = report.placement;
-    report.positionIgnored = pattern->position && (pattern->position->x != at.left || pattern->position->y != at.top);
+    report.positionIgnored = PatternPositionIgnored(*pattern);
     return report;
 }
 

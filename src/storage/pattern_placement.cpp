@@ -16,11 +16,17 @@ bool BoxFits(const TPatternPosition& at, std::int32_t origin, const TPattern& pa
            at.y <= kBoardSide - origin - pattern.height;
 }
 
+std::int32_t FileOrigin(const TPattern& pattern) { return NamesBoardTopology(pattern.rule) ? kGollyOrigin : 0; }
+
 } // namespace
+
+bool PatternPositionIgnored(const TPattern& pattern) {
+    return pattern.position && !BoxFits(*pattern.position, FileOrigin(pattern), pattern);
+}
 
 TPlacement PatternPlacement(const TPattern& pattern) {
     const bool golly = NamesBoardTopology(pattern.rule);
-    const std::int32_t origin = golly ? kGollyOrigin : 0;
+    const std::int32_t origin = FileOrigin(pattern);
     if (pattern.position && BoxFits(*pattern.position, origin, pattern)) {
         return TPlacement{static_cast<std::int32_t>(pattern.position->x + origin),
                           static_cast<std::int32_t>(pattern.position->y + origin)};

@@ -21,6 +21,10 @@ struct TPlacement {
 // and down.
 TPlacement PatternPlacement(const TPattern& pattern);
 
+// The file asks for a place (#CXRLE Pos) where the whole box does not fit, so
+// PatternPlacement centres it instead.
+bool PatternPositionIgnored(const TPattern& pattern);
+
 // Makes `board` a new game holding the pattern at PatternPlacement: its live
 // cells alive and every other cell dead, the file's generation, `rules`,
 // prevCells all dead and the population counted.

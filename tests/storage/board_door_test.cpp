@@ -119,6 +119,9 @@ TEST(BoardLoading, APatternGoesWhereItAsksOrIsCentredWithAWord) {
         {"#CXRLE Pos=94,94\nx = 3, y = 2\n3o$3o!\n", {46, 47}, true},
         {"#CXRLE Pos=-1,5\nx = 3, y = 2\n3o$3o!\n", {46, 47}, true},
         {"#CXRLE Pos=46,47\nx = 3, y = 2\n3o$3o!\n", {46, 47}, false}, // asked for the centre itself
+        // Golly's bounded grid counts from its centre: its corner is no misfit.
+        {"#CXRLE Pos=-48,-48\nx = 3, y = 2, rule = B3/S23:P96,96\n3o$3o!\n", {0, 0}, false},
+        {"#CXRLE Pos=46,46\nx = 3, y = 2, rule = B3/S23:P96,96\n3o$3o!\n", {47, 47}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
