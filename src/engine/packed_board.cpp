@@ -14,7 +14,7 @@ std::int32_t PackedPopulation(const TPackedBoard& board) {
     return population;
 }
 
-bool SameState(const TPackedBoard& a, const TPackedBoard& b) {
+bool SameStateInFull(const TPackedBoard& a, const TPackedBoard& b) {
     if (a.anyLive != b.anyLive || a.anyOther != b.anyOther) return false;
     if (std::memcmp(&a.live, &b.live, sizeof a.live) != 0) return false;
     return !a.anyOther || std::memcmp(&a.other, &b.other, sizeof a.other) == 0;
