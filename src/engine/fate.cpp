@@ -2,7 +2,6 @@
 #include "engine/fate.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 TFateTracker::TFateTracker(const TPackedBoard& start, const TRuleTable& rules) : actions_(RuleActions(rules)) {
     checkpoints_.push_back({0, start});
@@ -61,31 +60,54 @@ TFate TFateTracker::FateOfCycle() const {
     return Classify(early, transient, period_);
 }
 
+bool TFateTracker::SameStates(std::int64_t earlier, std::int64_t later) const {
+    const auto from = std::find_if(checkpoints_.rbegin(), checkpoints_.rend(),
+                                   [earlier](const TCheckpoint& kept) { return kept.generation <= earlier; });
+    TPackedBoard first = from->state;
+    for (std::int64_t step = from->generation; step < earlier; ++step) StepPacked(first, actions_);
+    TPackedBoard again = first;
+    for (std::int64_t step = earlier; step < later; ++step) StepPacked(again, actions_);
+    return SameState(first, again);
+}
+
 TFate TFateTracker::FirstRepeat() const {
     // The first generation whose state was seen before is T + P, and the
-    // earlier one is T. Digests propose, whole states decide.
-    std::vector<std::uint64_t> digests;
-    digests.reserve(static_cast<std::size_t>(generation_) + 1);
+    // earlier one is T. Digests propose, whole states decide: generations
+    // sorted by digest, each group of equal digests tried from its second
+    // member on, groups in the order of their second member.
+    std::vector<std::pair<std::uint64_t, std::int64_t>> byDigest;
+    byDigest.reserve(static_cast<std::size_t>(generation_) + 1);
     TPackedBoard state = checkpoints_[0].state;
     for (std::int64_t at = 0; at <= generation_; ++at) {
-        digests.push_back(PackedDigest(state));
+        byDigest.emplace_back(PackedDigest(state), at);
         if (at < generation_) StepPacked(state, actions_);
     }
-    std::unordered_map<std::uint64_t, std::vector<std::int64_t>> seen;
-    for (std::int64_t at = 0; at <= generation_; ++at) {
-        std::vector<std::int64_t>& same = seen[digests[static_cast<std::size_t>(at)]];
-        for (const std::int64_t earlier : same) {
-            const auto from = std::find_if(checkpoints_.rbegin(), checkpoints_.rend(),
-                                           [earlier](const TCheckpoint& kept) { return kept.generation <= earlier; });
-            TPackedBoard first = from->state;
-            for (std::int64_t step = from->generation; step < earlier; ++step) StepPacked(first, actions_);
-            TPackedBoard again = first;
-            for (std::int64_t step = earlier; step < at; ++step) StepPacked(again, actions_);
-            if (SameState(first, again)) return Classify(first, earlier, at - earlier);
-        }
-        same.push_back(at);
+    std::sort(byDigest.begin(), byDigest.end());
+    std::vector<std::pair<std::int64_t, std::size_t>> groups; // (second member, first index)
+    for (std::size_t first = 0, end = 0; first < byDigest.size(); first = end) {
+        for (end = first + 1; end < byDigest.size() && byDigest[end].first == byDigest[first].first;) ++end;
+        if (end - first > 1) groups.emplace_back(byDigest[first + 1].second, first);
     }
-    return TFate{};
+    std::sort(groups.begin(), groups.end());
+    TFate best;
+    std::int64_t bestLater = generation_ + 1;
+    for (const auto& [second, first] : groups) {
+        if (second >= bestLater) break;
+        const std::uint64_t digest = byDigest[first].first;
+        for (std::size_t later = first + 1; later < byDigest.size() && byDigest[later].first == digest; ++later) {
+            const std::int64_t at = byDigest[later].second;
+            if (at >= bestLater) break;
+            for (std::size_t earlier = first; earlier < later && at < bestLater; ++earlier) {
+                if (!SameStates(byDigest[earlier].second, at)) continue;
+                bestLater = at;
+                best = {TFateKind::Oscillates, byDigest[earlier].second, at - byDigest[earlier].second};
+            }
+        }
+    }
+    if (best.period == 0) return best;
+    TPackedBoard first = checkpoints_[0].state;
+    for (std::int64_t step = 0; step < best.transient && best.period == 1; ++step) StepPacked(first, actions_);
+    return Classify(first, best.transient, best.period);
 }
 
 TFate TFateTracker::Fate() const { return Repeats() ? FateOfCycle() : FirstRepeat(); }

@@ -28,7 +28,9 @@ struct TFate {
 // whole states. Brent's schedule keeps one earlier state to compare with
 // (replaced at generations 2^k - 1) and finds the least period exactly, at the
 // latest by generation 2 max(T, P) + P. Per generation it costs one
-// comparison of states, which on a changing board stops at the first word.
+// comparison of states, which on a changing board stops at the first word; a
+// window that steps its record packs each generation with PackBoard (well
+// under a step) to feed it, and starts a new tracker after any edit.
 class TFateTracker {
 public:
     TFateTracker(const TPackedBoard& start, const TRuleTable& rules);
@@ -59,6 +61,7 @@ private:
     TFate FateOfCycle() const;
     TFate FirstRepeat() const;
     bool OnCycle(TPackedBoard state) const;
+    bool SameStates(std::int64_t earlier, std::int64_t later) const;
 
     TRuleActions actions_;
     // States at generations 0 and 2^k - 1; the last is the one compared with.

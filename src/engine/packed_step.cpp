@@ -63,7 +63,7 @@ void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& c
 
 // The outcome folded into the board in place: born cells live, kept ones stay
 // as they were, the rest die; a cell holding another value lasts only where
-// it is kept and not born.
+// it is kept.
 template <bool kOther>
 void Apply(const TStepPlanes& planes, TPackedBoard& board) {
     const TWordTag d;
@@ -79,7 +79,8 @@ void Apply(const TStepPlanes& planes, TPackedBoard& board) {
             anyLive = hn::Or(anyLive, nextLive);
             if constexpr (kOther) {
                 std::uint32_t* other = board.other.word[k].data() + x + 1;
-                const TWords nextOther = hn::AndNot(born, hn::And(kept, hn::LoadU(d, other)));
+                // No count both gives birth and keeps, so a kept cell is never born.
+                const TWords nextOther = hn::And(kept, hn::LoadU(d, other));
                 hn::StoreU(nextOther, d, other);
                 anyOther = hn::Or(anyOther, nextOther);
             }

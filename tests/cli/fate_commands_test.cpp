@@ -147,7 +147,7 @@ TEST_F(FateCommands, AnalyseTextAndErrors) {
                         "examined\n");
     for (const std::vector<std::string>& usage :
          {std::vector<std::string>{"analyse", "blinker.lfd", "--max-gens", "-1"},
-          {"analyse", "blinker.lfd", "--max-gens", "100000001"},
+          {"analyse", "blinker.lfd", "--max-gens", "10000001"},
           {"analyse", "blinker.lfd", "--rule", "B36/S23"},
           {"analyse"}}) {
         const TToolRun run = Run(usage);
