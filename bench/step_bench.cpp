@@ -92,8 +92,8 @@ void PackedBench(benchmark::State& state, const TSoup& soup, bool track, std::in
     if (track) tracker.emplace(board, soup.rules);
     for (auto _ : state) {
         StepPacked(board, actions);
-        // A board that settles starts the watch afresh, as a long run does.
-        if (track && tracker->Observe(board)) tracker.emplace(board, soup.rules);
+        // A run stops watching once it has found the cycle (and skips it).
+        if (track && !tracker->Repeats()) tracker->Observe(board);
         benchmark::DoNotOptimize(&board);
         benchmark::ClobberMemory();
     }

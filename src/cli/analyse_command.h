@@ -12,8 +12,9 @@
 // generations), with T, P and the population along the way.
 struct TAnalyseCommand {
     static constexpr std::int64_t kDefaultBudget = 100'000;
-    // A digest and a population are kept for every generation examined.
-    static constexpr std::int64_t kMostBudget = 100'000'000;
+    // A population, and for a board without a repeat a digest, is kept for
+    // every generation examined: about 30 bytes each.
+    static constexpr std::int64_t kMostBudget = 10'000'000;
 
     std::vector<std::string> files;
     std::string from;

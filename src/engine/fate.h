@@ -27,9 +27,10 @@ struct TFate {
 // Watches a run generation after generation and confirms a repeat by comparing
 // whole states. Brent's schedule keeps one earlier state to compare with
 // (replaced at generations 2^k - 1) and finds the least period exactly, at the
-// latest by generation 2 max(T, P) + P; a digest per generation then locates
-// T. Per generation it costs one digest and, only when the digests agree, one
-// comparison of states.
+// latest by generation 2 max(T, P) + P. Per generation it costs one
+// comparison of states, which on a changing board stops at the first word; a
+// window that steps its record packs each generation with PackBoard (well
+// under a step) to feed it, and starts a new tracker after any edit.
 class TFateTracker {
 public:
     TFateTracker(const TPackedBoard& start, const TRuleTable& rules);
@@ -41,14 +42,14 @@ public:
     bool Repeats() const { return period_ > 0; }
     // Generations observed so far.
     std::int64_t Generation() const { return generation_; }
-    // Once Repeats(): the least period, and a generation already on the cycle.
+    // Once Repeats(): the least period.
     std::int64_t Period() const { return period_; }
-    std::int64_t OnCycle() const { return savedGeneration_; }
 
     // The exact fate among the generations observed. After a confirmed repeat
-    // it locates T; otherwise it looks for any repeat Brent's schedule had not
-    // reached yet, so that None means no state up to Generation() repeats.
-    // Steps again from the nearest kept state, at most Generation() steps.
+    // it locates T from the states it kept, stepping about 7 P + T more;
+    // otherwise it steps the run once more, this time with a digest of every
+    // state, to find any repeat Brent's schedule had not reached yet, so that
+    // None means no state up to Generation() repeats.
     TFate Fate() const;
 
 private:
@@ -56,17 +57,16 @@ private:
         std::int64_t generation;
         TPackedBoard state;
     };
-    TPackedBoard StateAt(std::int64_t generation) const;
-    TFate Classify(std::int64_t transient, std::int64_t period) const;
+    TFate Classify(const TPackedBoard& first, std::int64_t transient, std::int64_t period) const;
     TFate FateOfCycle() const;
     TFate FirstRepeat() const;
+    bool OnCycle(TPackedBoard state) const;
+    bool SameStates(std::int64_t earlier, std::int64_t later) const;
 
     TRuleActions actions_;
     // States at generations 0 and 2^k - 1; the last is the one compared with.
     std::vector<TCheckpoint> checkpoints_;
-    std::vector<std::uint64_t> digests_; // of every generation observed, from 0
     std::int64_t generation_ = 0;
-    std::int64_t savedGeneration_ = 0;
     std::int64_t power_ = 1;
     std::int64_t period_ = 0;
 };

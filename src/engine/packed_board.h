@@ -54,4 +54,10 @@ std::uint64_t PackedDigest(const TPackedBoard& board);
 // Every cell 0.
 inline bool IsEmpty(const TPackedBoard& board) { return !board.anyLive && !board.anyOther; }
 
-bool SameState(const TPackedBoard& a, const TPackedBoard& b);
+bool SameStateInFull(const TPackedBoard& a, const TPackedBoard& b);
+
+// Inline for the cycle check of every generation: boards that differ mostly
+// do so in their first column already.
+inline bool SameState(const TPackedBoard& a, const TPackedBoard& b) {
+    return a.live.word[0][1] == b.live.word[0][1] && SameStateInFull(a, b);
+}

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The generation step and the state digest on packed boards, compiled for
+// Packing, unpacking, the generation step and the state digest on packed boards, compiled for
 // every instruction set Highway targets here, like StepGeneration.
 #include "engine/packed_board.h"
 
@@ -9,14 +9,61 @@
 
 #include <hwy/highway.h>
 
+#include "engine/cell_bits-inl.h"
 #include "engine/neighbour_count-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace bitstep::HWY_NAMESPACE {
 
+bool AnyBits(const TBitPlanes& planes) {
+    const TWordTag d;
+    TWords any = hn::Zero(d);
+    for (const auto& row : planes.word)
+        for (std::size_t index = 0; index < kPlaneWidth; index += kWordLanes) any = hn::Or(any, hn::Load(d, row.data() + index));
+    return !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
+}
+
+TPackedBoard PackBoard(const TCellGrid& cells) {
+    const TCellTag d;
+    const auto alive = hn::Set(d, cellAlive);
+    const auto dead = hn::Zero(d);
+    TPackedBoard board{};
+    for (std::size_t x = 0; x < static_cast<std::size_t>(kBoardSide); ++x) {
+        for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+            std::uint8_t* live = WordBytes(board.live, k, x + 1);
+            std::uint8_t* other = WordBytes(board.other, k, x + 1);
+            for (std::size_t bit = 0; bit < kWordBits; bit += kCellLanes) {
+                const auto value = hn::LoadU(d, cells.data() + x * kBoardSide + k * kWordBits + bit);
+                const auto isLive = hn::Eq(value, alive);
+                StoreLaneBits(isLive, live, bit);
+                StoreLaneBits(hn::Not(hn::Or(isLive, hn::Eq(value, dead))), other, bit);
+            }
+        }
+    }
+    board.anyLive = AnyBits(board.live);
+    board.anyOther = AnyBits(board.other);
+    return board;
+}
+
+void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& cells) {
+    const TCellTag d;
+    const auto alive = hn::Set(d, cellAlive);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(kBoardSide); ++x) {
+        for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+            const std::uint8_t* live = WordBytes(board.live, k, x + 1);
+            const std::uint8_t* other = WordBytes(board.other, k, x + 1);
+            for (std::size_t bit = 0; bit < kWordBits; bit += kCellLanes) {
+                const std::size_t at = x * kBoardSide + k * kWordBits + bit;
+                const auto kept = hn::IfThenElseZero(LoadLaneBits(other, bit), hn::LoadU(d, start.data() + at));
+                hn::StoreU(hn::IfThenElse(LoadLaneBits(live, bit), alive, kept), d, cells.data() + at);
+            }
+        }
+    }
+}
+
 // The outcome folded into the board in place: born cells live, kept ones stay
 // as they were, the rest die; a cell holding another value lasts only where
-// it is kept and not born.
+// it is kept.
 template <bool kOther>
 void Apply(const TStepPlanes& planes, TPackedBoard& board) {
     const TWordTag d;
@@ -32,7 +79,8 @@ void Apply(const TStepPlanes& planes, TPackedBoard& board) {
             anyLive = hn::Or(anyLive, nextLive);
             if constexpr (kOther) {
                 std::uint32_t* other = board.other.word[k].data() + x + 1;
-                const TWords nextOther = hn::AndNot(born, hn::And(kept, hn::LoadU(d, other)));
+                // No count both gives birth and keeps, so a kept cell is never born.
+                const TWords nextOther = hn::And(kept, hn::LoadU(d, other));
                 hn::StoreU(nextOther, d, other);
                 anyOther = hn::Or(anyOther, nextOther);
             }
@@ -62,28 +110,45 @@ void StepPacked(TPackedBoard& board, const TRuleActions& actions) {
     }
 }
 
-// Three independent add-rotate-xor chains, one per word row, so that they
+// Six independent add-rotate-xor chains, two per word row, so that they
 // overlap in the pipeline. For fixed later words each round is a bijection of
-// the accumulator, so states differing in one word never collide.
+// the accumulator, so states differing in one word never collide. Only the
+// words up to the last column are read; the rest are always 0.
+inline TWords Round(TWords acc, const std::uint32_t* words) {
+    return hn::Xor(hn::RotateRight<11>(hn::Add(acc, hn::Load(TWordTag(), words))), hn::Set(TWordTag(), 0x9E3779B9U));
+}
+
 std::uint64_t DigestPlanes(const TBitPlanes& planes) {
     const TWordTag d;
-    const TWords mix = hn::Set(d, 0x9E3779B9U);
     static_assert(kWordsPerColumn == 3);
-    TWords a = hn::Set(d, 0x243F6A88U);
-    TWords b = hn::Set(d, 0x85A308D3U);
-    TWords c = hn::Set(d, 0x13198A2EU);
-    for (std::size_t index = 0; index < kPlaneWidth; index += kWordLanes) {
-        a = hn::Xor(hn::RotateRight<11>(hn::Add(a, hn::Load(d, planes.word[0].data() + index))), mix);
-        b = hn::Xor(hn::RotateRight<11>(hn::Add(b, hn::Load(d, planes.word[1].data() + index))), mix);
-        c = hn::Xor(hn::RotateRight<11>(hn::Add(c, hn::Load(d, planes.word[2].data() + index))), mix);
+    constexpr std::size_t kEnd = (kBoardSide + 1 + kWordLanes) / kWordLanes * kWordLanes;
+    constexpr std::size_t kHalf = kEnd / kWordLanes / 2 * kWordLanes;
+    TWords a0 = hn::Set(d, 0x243F6A88U), a1 = hn::Set(d, 0x85A308D3U), a2 = hn::Set(d, 0x13198A2EU);
+    TWords b0 = hn::Set(d, 0x03707344U), b1 = hn::Set(d, 0xA4093822U), b2 = hn::Set(d, 0x299F31D0U);
+    for (std::size_t index = 0; index < kHalf; index += kWordLanes) {
+        a0 = Round(a0, planes.word[0].data() + index);
+        a1 = Round(a1, planes.word[1].data() + index);
+        a2 = Round(a2, planes.word[2].data() + index);
     }
-    const TWords folded = hn::Add(a, hn::Xor(hn::RotateRight<7>(b), hn::RotateRight<19>(c)));
-    alignas(64) std::uint32_t lanes[hn::MaxLanes(TWordTag())];
+    for (std::size_t index = kHalf; index < kEnd; index += kWordLanes) {
+        b0 = Round(b0, planes.word[0].data() + index);
+        b1 = Round(b1, planes.word[1].data() + index);
+        b2 = Round(b2, planes.word[2].data() + index);
+    }
+    const TWords folded = hn::Add(hn::Add(hn::Xor(a0, hn::RotateRight<5>(b0)), hn::RotateRight<13>(hn::Xor(a1, b1))),
+                                  hn::RotateRight<23>(hn::Xor(a2, hn::RotateRight<3>(b2))));
+    alignas(64) std::uint32_t lanes[hn::MaxLanes(TWordTag()) + 1] = {};
     hn::Store(folded, d, lanes);
+    // Lane pairs as 64-bit numbers, each times its own odd constant: the
+    // products are independent of each other.
     std::uint64_t digest = 0;
-    for (std::size_t lane = 0; lane < kWordLanes; ++lane)
-        digest = (digest ^ lanes[lane]) * 0x9E3779B97F4A7C15ULL + lane;
-    return digest ^ digest >> 29;
+    std::uint64_t factor = 0x9E3779B97F4A7C15ULL;
+    for (std::size_t lane = 0; lane < kWordLanes; lane += 2) {
+        digest += (lanes[lane] | std::uint64_t{lanes[lane + 1]} << 32) * factor;
+        factor += 0x632BE59BD9B4E01AULL;
+    }
+    digest ^= digest >> 31;
+    return digest * 0xBF58476D1CE4E5B9ULL ^ digest >> 29;
 }
 
 std::uint64_t PackedDigest(const TPackedBoard& board) {
@@ -97,9 +162,17 @@ HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
 namespace bitstep {
+HWY_EXPORT(PackBoard);
+HWY_EXPORT(UnpackBoard);
 HWY_EXPORT(StepPacked);
 HWY_EXPORT(PackedDigest);
 } // namespace bitstep
+
+TPackedBoard PackBoard(const TCellGrid& cells) { return HWY_DYNAMIC_DISPATCH(bitstep::PackBoard)(cells); }
+
+void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& cells) {
+    HWY_DYNAMIC_DISPATCH(bitstep::UnpackBoard)(board, start, cells);
+}
 
 void StepPacked(TPackedBoard& board, const TRuleActions& actions) {
     HWY_DYNAMIC_DISPATCH(bitstep::StepPacked)(board, actions);

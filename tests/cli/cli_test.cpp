@@ -19,9 +19,9 @@
 #include <QImage>
 #include <gif_lib.h>
 
+#include "board_files.h"
 #include "engine/board_state.h"
 #include "engine/live_cells.h"
-#include "storage/board_image.h"
 #include "storage/pattern_reader.h"
 #include "tool_runner.h"
 #include "view/board_picture.h"
@@ -51,21 +51,8 @@ protected:
         return RunTool(arguments, dir, input);
     }
 
-    void WriteBoard(const std::string& name, const TBoardState& board) {
-        TBoardImage image;
-        EncodeBoard(board, image);
-        WriteText(dir / name, std::string(image.begin(), image.end()));
-    }
-
-    std::unique_ptr<TBoardState> ReadBoard(const std::string& name) {
-        const std::string bytes = ReadText(dir / name);
-        auto board = std::make_unique<TBoardState>();
-        TBoardImage image{};
-        EXPECT_EQ(bytes.size(), image.size()) << name;
-        std::copy_n(bytes.begin(), std::min(bytes.size(), image.size()), image.begin());
-        DecodeBoard(image, *board);
-        return board;
-    }
+    void WriteBoard(const std::string& name, const TBoardState& board) { WriteBoardFile(dir / name, board); }
+    std::unique_ptr<TBoardState> ReadBoard(const std::string& name) { return ReadBoardFile(dir / name); }
 
     std::vector<std::string> FolderNames() {
         std::vector<std::string> names;

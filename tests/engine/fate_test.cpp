@@ -10,53 +10,17 @@
 #include <memory>
 #include <random>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "board_patterns.h"
 #include "engine/board_state.h"
 #include "engine/fate_analysis.h"
-#include "engine/generation.h"
-#include "engine/live_cells.h"
+#include "slow_fate.h"
 
 namespace {
 
 constexpr std::int32_t B = ruleBirth, K = ruleKeep, D = ruleDeath;
 constexpr TRuleTable kLinear = {D, B, D, B, D, B, D, B, D};
-
-// The whole state, compact: a bit per cell for the live ones, then every
-// other nonzero cell with its index and value.
-std::string StateKey(const TCellGrid& cells) {
-    std::string key(cells.size() / 8, '\0');
-    for (std::size_t at = 0; at < cells.size(); ++at) {
-        if (cells[at] == cellAlive) {
-            key[at / 8] = static_cast<char>(key[at / 8] | 1 << (at % 8));
-        } else if (cells[at] != cellDead) {
-            key.append(reinterpret_cast<const char*>(&at), sizeof at);
-            key.append(reinterpret_cast<const char*>(&cells[at]), sizeof cells[at]);
-        }
-    }
-    return key;
-}
-
-TFateAnalysis SlowFate(TBoardState board, std::int64_t budget) {
-    TFateAnalysis slow;
-    std::unordered_map<std::string, std::int64_t> seen;
-    for (std::int64_t t = 0;; ++t) {
-        const auto [first, fresh] = seen.emplace(StateKey(board.cells), t);
-        if (!fresh) {
-            const std::int64_t period = t - first->second;
-            const bool empty = std::all_of(board.cells.begin(), board.cells.end(), [](auto v) { return v == 0; });
-            slow.fate = {period > 1 ? TFateKind::Oscillates : empty ? TFateKind::Dies : TFateKind::Still,
-                         first->second, period};
-            break;
-        }
-        slow.populations.push_back(CountLive(board.cells));
-        if (t == budget) break;
-        StepGeneration(board, board.rules);
-    }
-    return slow;
-}
 
 struct TCase {
     std::string name;
