@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "engine/edits.h"
-#include "engine/generation.h"
 #include "view/geometry.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
@@ -366,7 +365,7 @@ void TForm1::HandBackComplete() {
         std::this_thread::yield();
     }
     runPhase = TRunPhase::Off;
-    document.EndRun();
+    document.EndRun(); // the run is one step; a pick made while it stopped is the next
     if (pendingRules) {
         document.SetRules(*pendingRules);
         pendingRules.reset();

@@ -369,6 +369,30 @@ TEST_F(RuleSelectorTest, APickIsTheRuleAtOnceAndAStepOfItsOwn) {
     EXPECT_TRUE(form->MenuRedo->Available()) << "showing the rules picked nothing";
 }
 
+// Between a stop and the hand-back the worker still reads the rules: a pick
+// made then waits for the board to come back and is then a step of its own.
+TEST_F(RuleSelectorTest, APickWhileTheRunStopsIsTakenAfterTheHandBack) {
+    DrawCells(RPentomino(50, 50));
+    const auto before = CopyOf(Board());
+    form->CtrButton->click();
+    ASSERT_TRUE(WaitForShownGeneration(3));
+    form->CtrButton->click();
+    ASSERT_TRUE(form->WorkerOwnsBoard());
+    ASSERT_EQ(States().selectorsEnabled, 9);
+    Select(6, ruleBirth);
+    ASSERT_TRUE(WaitForHandBack());
+    EXPECT_EQ(Selected()[6], ruleBirth);
+    EXPECT_EQ(Board().rules[6], ruleBirth);
+    const auto ran = CopyOf(Board());
+
+    form->MenuUndo->Click();
+    EXPECT_TRUE(SameCells(Board().cells, ran->cells)) << "the pick is undone first, the run after";
+    EXPECT_EQ(RulesOf(Selected()), kDefaultRules);
+    EXPECT_EQ(Board().rules, kDefaultRules);
+    form->MenuUndo->Click();
+    EXPECT_TRUE(SameBoard(Board(), *before));
+}
+
 // ------------------------------------------------------------------- copy
 
 // Copy gives exactly what zoltemia-cli writes for the same board.

@@ -65,7 +65,9 @@ public:
         }
     }
     TBoardState& Board() override { return board; }
-    void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override { view.PaintGeneration(shown, stop); }
+    void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override {
+        view.PaintGeneration(shown, stop);
+    }
     void HandBackComplete() override { handedBack = true; }
 
     TBoardState board{};

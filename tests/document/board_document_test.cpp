@@ -138,6 +138,7 @@ TEST(DocumentCommands, EachCommandTellsWhatHappenedOnceItIsComplete) {
         document->ToggleCell(40, 40);
         document->ToggleCell(41, 40);
         document->ToggleCell(42, 40);
+        document->ToggleCell(0, 5); // a lone cell on the edge: a step or a shift left loses it
         document->AddListener(listener);
         const std::size_t steps = document->History().UndoCount();
         c.command(*document);
