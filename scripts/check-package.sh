@@ -75,9 +75,6 @@ bash "$ROOT/scripts/package.sh"
 debs=("$ROOT"/zoltemia_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one zoltemia_*.deb, found: ${debs[*]}"
 deb="${debs[0]}"
-# Once the command-line tool is built, the package must carry it.
-with_cli=0
-[[ "$(ninja -C "$ROOT/build-package" -t targets all)" == *$'\n'zoltemia-cli:* ]] && with_cli=1
 
 scratch="$(mktemp -d)"
 installed=0
@@ -129,9 +126,8 @@ for size in "${ICON_SIZES[@]}"; do
   icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$APP_ID.png"
   [[ "$(file "$icon")" == *"PNG image data, $size x $size,"* ]] || fail "$icon: not a $size x $size PNG"
 done
-programs=(zoltemia)
-[ "$with_cli" -eq 0 ] || programs+=(zoltemia-cli)
-for program in "${programs[@]}"; do
+# Both programs, always: the package carries the command-line tool too.
+for program in zoltemia zoltemia-cli; do
   [ -x "$root/usr/bin/$program" ] || fail "$program is not installed"
   [[ "$(zcat "$root/usr/share/man/man1/$program.1.gz")" == *".TH "* ]] || fail "$program.1 is missing"
 done
@@ -153,9 +149,7 @@ fi
 grep -q ':application/x-zoltemia-board:\*\.lfd$' "$globs" || fail "*.lfd is not application/x-zoltemia-board in $globs"
 
 echo "== installed programs"
-if [ "$with_cli" -eq 1 ]; then
-  "$root/usr/bin/zoltemia-cli" --version || fail "zoltemia-cli --version"
-fi
+"$root/usr/bin/zoltemia-cli" --version || fail "zoltemia-cli --version"
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/check-package.sh" --window "$root/usr/bin/zoltemia"
 echo "the installed window started and quit cleanly"
 # `zoltemia FILE` opens the board file, looked at on the screen with the

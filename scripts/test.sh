@@ -21,7 +21,9 @@ run_suite() {
   echo "== $name build"
   configure_build "$ROOT/$name" -DZOLTEMIA_WERROR=ON "$@"
   cmake --build "$ROOT/$name" -j "$jobs"
-  ctest --test-dir "$ROOT/$name" --output-on-failure -j "$jobs" --timeout 600
+  # --no-tests=error here and below: a lost label or test target must not pass
+  # as an empty success.
+  ctest --test-dir "$ROOT/$name" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
 run_suite build -DCMAKE_BUILD_TYPE=Release
@@ -34,7 +36,7 @@ configure_build "$ROOT/build-tsan" -DZOLTEMIA_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
   -DZOLTEMIA_BENCH=OFF
 cmake --build "$ROOT/build-tsan" -j "$jobs" --target run_stress_test
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp" \
-  ctest --test-dir "$ROOT/build-tsan" --output-on-failure -L stress --timeout 600
+  ctest --test-dir "$ROOT/build-tsan" --output-on-failure --no-tests=error -L stress --timeout 600
 
 bash "$ROOT/scripts/fuzz.sh"
 

@@ -6,8 +6,9 @@
 #include <cstdio>
 
 // A progress bar on standard error for work that takes a while: it shows up
-// only on a terminal, only once the work has run for half a second, redraws
-// at most ten times a second and wipes itself when done.
+// only on a terminal, only once the work has run for half a second (or as long
+// as ZOLTEMIA_PROGRESS_AFTER_MS says), redraws at most ten times a second and
+// wipes itself when done.
 class TProgressBar {
 public:
     TProgressBar(std::int64_t total, const char* unit);
@@ -25,6 +26,7 @@ private:
     std::int64_t total_;
     const char* unit_;
     bool terminal_;
+    Clock::duration quietTime_;
     bool shown_ = false;
     Clock::time_point start_;
     Clock::time_point lastDraw_;

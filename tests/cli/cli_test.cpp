@@ -47,8 +47,9 @@ protected:
         if (!HasFailure()) fs::remove_all(dir);
     }
 
-    TToolRun Run(const std::vector<std::string>& arguments, const std::string& input = {}) {
-        return RunTool(arguments, dir, input);
+    TToolRun Run(const std::vector<std::string>& arguments, const std::string& input = {},
+                 const std::vector<std::string>& environment = {}) {
+        return RunTool(arguments, dir, input, environment);
     }
 
     void WriteBoard(const std::string& name, const TBoardState& board) { WriteBoardFile(dir / name, board); }
@@ -80,7 +81,7 @@ std::unique_ptr<TBoardState> OddBoard() {
 struct StatusCase {
     std::vector<std::string> arguments;
     int status;
-    std::string err; // a part of standard error
+    std::string err; // on success all of standard error, on failure a part of it
     std::string out; // a part of standard output
 };
 
@@ -110,9 +111,12 @@ TEST_F(Cli, ExitStatusesAndMessages) {
         {{"convert", "-", "x.lfd", "--from", "rle"}, 1, "standard input: line 1, column 1: unexpected 'h'", ""},
         // Usage errors: 2.
         {{}, 2, "A subcommand is required", ""},
-        {{"frobnicate"}, 2, "", ""},
+        {{"frobnicate"}, 2, "A subcommand is required", ""},
         {{"run", "glider.rle", "-o", "x.rle"}, 2, "--generations is required", ""},
-        {{"run", "glider.rle", "-n", "-1", "-o", "x.rle"}, 2, "", ""},
+        {{"run", "glider.rle", "-n", "-1", "-o", "x.rle"},
+         2,
+         "--generations: Value -1 not in range 0 to 1000000000",
+         ""},
         {{"convert", "glider.txt", "x.rle"}, 2, "glider.txt: cannot tell the format from the name", ""},
         {{"convert", "-", "x.rle"}, 2, "- needs --from FORMAT", ""},
         {{"convert", "glider.rle", "x.rle", "--to", "mc"},
@@ -135,11 +139,16 @@ TEST_F(Cli, ExitStatusesAndMessages) {
         for (const std::string& a : c.arguments) line += a + " ";
         const TToolRun run = Run(c.arguments, "hello");
         EXPECT_EQ(run.status, c.status) << line << "\nstderr: " << run.err;
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\nstderr: " << run.err;
-        EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\nstdout: " << run.out;
-        if (c.status != 0) {
+        if (c.status == 0) {
+            // Success says nothing on stderr, or exactly its warning.
+            EXPECT_EQ(run.err, c.err) << line;
+        } else {
+            // An empty part would be found in any message.
+            ASSERT_FALSE(c.err.empty()) << line << ": the row names no message";
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << line << "\nstderr: " << run.err;
             EXPECT_EQ(run.out, "") << line;
         }
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\nstdout: " << run.out;
     }
     // None of them left a file behind.
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"big.rle", "glider.rle", "highlife.rle", "short.lfd"}));
@@ -378,6 +387,88 @@ QImage WindowPicture(TBoardState board) {
     return picture.workBmp.Image().convertToFormat(QImage::Format_RGB32);
 }
 
+// Pixels worked out by hand from the board's geometry, apart from any painter:
+// a column or row that is a multiple of 5 is grid (white); cell (x, y) covers
+// pixels 5x+1 to 5x+4 across and 5y+1 to 5y+4 down, aqua when alive, blue
+// otherwise.
+struct HandPixel {
+    int px, py;
+    QRgb colour;
+    const char* what;
+};
+
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kAqua = qRgb(0, 255, 255);
+const QRgb kBlue = qRgb(0, 0, 255);
+
+// glider.rle centred: live (47, 46), (48, 47), (46, 48), (47, 48), (48, 48).
+const std::vector<HandPixel> kGliderAt0 = {
+    {0, 0, kWhite, "top-left grid corner"},
+    {480, 480, kWhite, "bottom-right grid corner"},
+    {236, 231, kAqua, "first pixel of (47, 46)"},
+    {239, 234, kAqua, "last pixel of (47, 46)"},
+    {235, 233, kWhite, "grid column left of (47, 46)"},
+    {237, 235, kWhite, "grid row below (47, 46)"},
+    {231, 231, kBlue, "dead (46, 46)"},
+    {232, 243, kAqua, "(46, 48)"},
+    {244, 244, kAqua, "last pixel of (48, 48)"},
+    {246, 244, kBlue, "dead (49, 48)"},
+    {1, 1, kBlue, "dead (0, 0)"},
+    {479, 479, kBlue, "dead (95, 95)"},
+};
+// Twelve generations on, three cells right and down: (50, 49), (51, 50),
+// (49, 51), (50, 51), (51, 51).
+const std::vector<HandPixel> kGliderAt12 = {
+    {236, 231, kBlue, "(47, 46), left behind"},
+    {244, 244, kBlue, "(48, 48), left behind"},
+    {251, 246, kAqua, "first pixel of (50, 49)"},
+    {246, 256, kAqua, "first pixel of (49, 51)"},
+    {259, 259, kAqua, "last pixel of (51, 51)"},
+    {255, 257, kWhite, "grid column between (50, 51) and (51, 51)"},
+    {256, 251, kAqua, "first pixel of (51, 50)"},
+    {246, 246, kBlue, "dead (49, 49)"},
+};
+
+// Checks the hand-worked pixels in `image`, drawn `scale` times larger: the
+// first and the last pixel of each enlarged one.
+::testing::AssertionResult ShowsByHand(const QImage& image, const std::vector<HandPixel>& pixels, int scale = 1) {
+    if (image.size() != QSize(481 * scale, 481 * scale)) {
+        return ::testing::AssertionFailure() << "the picture is " << image.width() << " x " << image.height();
+    }
+    for (const HandPixel& p : pixels) {
+        for (const int k : {0, scale - 1}) {
+            const QRgb got = image.pixel(scale * p.px + k, scale * p.py + k) | 0xFF000000U;
+            if (got != p.colour) {
+                return ::testing::AssertionFailure()
+                       << "pixel (" << p.px << ", " << p.py << "), " << p.what << ", at scale " << scale << " is ("
+                       << qRed(got) << "," << qGreen(got) << "," << qBlue(got) << "), not (" << qRed(p.colour) << ","
+                       << qGreen(p.colour) << "," << qBlue(p.colour) << ")";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(Cli, PngShowsTheCellsWhereTheGeometryPutsThem) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const std::vector<HandPixel>* pixels;
+        int scale;
+    };
+    const std::vector<Case> cases = {
+        {{"render", "glider.rle", "-o", "-", "--to", "png"}, &kGliderAt0, 1},
+        {{"render", "glider.rle", "-o", "-", "--to", "png", "--scale", "3"}, &kGliderAt0, 3},
+        {{"render", "glider.rle", "-o", "-", "--to", "png", "-n", "12"}, &kGliderAt12, 1},
+    };
+    for (const Case& c : cases) {
+        const TToolRun run = Run(c.arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const QImage png = QImage::fromData(reinterpret_cast<const uchar*>(run.out.data()),
+                                            static_cast<int>(run.out.size()), "PNG");
+        EXPECT_TRUE(ShowsByHand(png, *c.pixels, c.scale)) << c.arguments.back();
+    }
+}
+
 TEST_F(Cli, PngIsThePictureTheWindowPaints) {
     WriteBoard("odd.lfd", *OddBoard());
     ASSERT_EQ(Run({"render", "odd.lfd", "-o", "odd.png"}).status, 0);
@@ -431,6 +522,7 @@ TEST_F(Cli, GifHasAFramePerGenerationAndEndsOnTheLastOne) {
         }
         if (i == 0) {
             EXPECT_EQ(frame.ImageDesc.Width, 481);
+            EXPECT_TRUE(ShowsByHand(shown, kGliderAt0)) << "the first frame";
         } else {
             EXPECT_LT(frame.ImageDesc.Width * frame.ImageDesc.Height, 40 * 40); // only what the glider changed
         }
@@ -438,18 +530,41 @@ TEST_F(Cli, GifHasAFramePerGenerationAndEndsOnTheLastOne) {
     const QImage last =
         QImage(QString::fromStdString((dir / "glider12.png").string())).convertToFormat(QImage::Format_RGB32);
     EXPECT_TRUE(shown == last);
+    EXPECT_TRUE(ShowsByHand(shown, kGliderAt12)) << "the last frame";
 }
 
+// ZOLTEMIA_PROGRESS_AFTER_MS=0 shows the bar from the first step, so no
+// clock decides what the test sees: on a terminal the bar is drawn from 1 of N
+// on and wiped at the end, anywhere else it never shows.
 TEST_F(Cli, ProgressBarOnlyOnATerminal) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string first; // the first drawing of the bar
+    };
+    const std::string empty(40, '.');
+    const std::vector<Case> cases = {
+        {{"run", "glider.rle", "-n", "300", "-o", "out.rle"}, "\r[" + empty + "]   0% 1/300 generations"},
+        {{"render", "glider.rle", "-n", "300", "-o", "out.png"}, "\r[" + empty + "]   0% 1/300 generations"},
+        {{"render", "glider.rle", "-n", "4", "-o", "out.gif"},
+         "\r[" + std::string(10, '#') + empty.substr(10) + "]  25% 1/4 frames"},
+    };
+    const std::vector<std::string> atOnce = {"ZOLTEMIA_PROGRESS_AFTER_MS=0"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        const TToolRun terminal = RunToolOnTerminal(c.arguments, dir, atOnce);
+        EXPECT_EQ(terminal.status, 0);
+        EXPECT_EQ(terminal.err.substr(0, c.first.size()), c.first);
+        EXPECT_TRUE(terminal.err.ends_with("\r\033[K")) << terminal.err;
+        const TToolRun file = Run(c.arguments, {}, atOnce);
+        EXPECT_EQ(file.status, 0);
+        EXPECT_EQ(file.err, "");
+    }
+    // Stopped halfway, nothing was written.
     // A rule under which the glider never settles, so no cycle cuts the run short.
     const std::vector<std::string> longRun = {"run", "glider.rle", "-n", "1000000000", "--rule", "B135/S135",
-                                              "-o", "out.rle"};
-    const std::string terminal = StderrOfInterruptedRun(longRun, dir, true, 3s);
-    EXPECT_NE(terminal.find("generations"), std::string::npos) << terminal;
-    EXPECT_NE(terminal.find("\r["), std::string::npos) << terminal;
-    EXPECT_EQ(StderrOfInterruptedRun(longRun, dir, false, 1500ms), "");
-    // Stopped halfway, nothing was written.
-    EXPECT_FALSE(fs::exists(dir / "out.rle"));
+                                              "-o", "long.rle"};
+    EXPECT_EQ(StderrOfInterruptedRun(longRun, dir, 1500ms), "");
+    EXPECT_FALSE(fs::exists(dir / "long.rle"));
 }
 
 } // namespace

@@ -40,9 +40,11 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
-pid_t Spawn(std::vector<std::string> arguments, posix_spawn_file_actions_t& actions, const fs::path& folder) {
+pid_t Spawn(std::vector<std::string> arguments, posix_spawn_file_actions_t& actions, const fs::path& folder,
+            const std::vector<std::string>& extra = {}) {
     arguments.insert(arguments.begin(), ZOLTEMIA_CLI_PATH);
     std::vector<std::string> environment = Environment();
+    environment.insert(environment.end(), extra.begin(), extra.end());
     const std::vector<char*> argv = Pointers(arguments);
     const std::vector<char*> envp = Pointers(environment);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
@@ -72,7 +74,8 @@ void WriteText(const fs::path& path, const std::string& text) {
     out << text;
 }
 
-TToolRun RunTool(const std::vector<std::string>& arguments, const fs::path& folder, const std::string& input) {
+TToolRun RunTool(const std::vector<std::string>& arguments, const fs::path& folder, const std::string& input,
+                 const std::vector<std::string>& environment) {
     const fs::path in = folder / ".stdin";
     const fs::path out = folder / ".stdout";
     const fs::path err = folder / ".stderr";
@@ -82,7 +85,7 @@ TToolRun RunTool(const std::vector<std::string>& arguments, const fs::path& fold
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const pid_t pid = Spawn(arguments, actions, folder);
+    const pid_t pid = Spawn(arguments, actions, folder, environment);
     posix_spawn_file_actions_destroy(&actions);
 
     TToolRun run;
@@ -93,47 +96,54 @@ TToolRun RunTool(const std::vector<std::string>& arguments, const fs::path& fold
     return run;
 }
 
-std::string StderrOfInterruptedRun(const std::vector<std::string>& arguments, const fs::path& folder, bool terminal,
+TToolRun RunToolOnTerminal(const std::vector<std::string>& arguments, const fs::path& folder,
+                           const std::vector<std::string>& environment) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("no pseudo-terminal");
+    const fs::path out = folder / ".stdout";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ptsname(master), O_WRONLY | O_NOCTTY, 0);
+    const pid_t pid = Spawn(arguments, actions, folder, environment);
+    posix_spawn_file_actions_destroy(&actions);
+
+    // Read as it goes, so that the tool never blocks on the terminal, until the
+    // terminal reports that its last writer has closed it (EIO) with nothing
+    // left unread; a minute bounds a tool that never ends.
+    TToolRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = read(master, chunk, sizeof chunk);
+        if (got <= 0) break;
+        run.err.append(chunk, static_cast<std::size_t>(got));
+    }
+    kill(pid, SIGKILL); // if it is still there
+    run.status = WaitStatus(pid);
+    close(master);
+    run.out = ReadText(out);
+    fs::remove(out);
+    return run;
+}
+
+std::string StderrOfInterruptedRun(const std::vector<std::string>& arguments, const fs::path& folder,
                                    std::chrono::milliseconds time) {
     const fs::path err = folder / ".stderr";
-    int master = -1;
-    std::string slave = err.string();
-    if (terminal) {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("no pseudo-terminal");
-        slave = ptsname(master);
-    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, slave.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const pid_t pid = Spawn(arguments, actions, folder);
     posix_spawn_file_actions_destroy(&actions);
-
-    // Read the terminal as it goes, so that the tool never blocks on it.
-    std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (!terminal) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            continue;
-        }
-        pollfd ready{master, POLLIN, 0};
-        if (poll(&ready, 1, 20) > 0 && (ready.revents & POLLIN) != 0) {
-            char chunk[4096];
-            const ssize_t got = read(master, chunk, sizeof chunk);
-            if (got > 0) text.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
+    std::this_thread::sleep_for(time);
     kill(pid, SIGKILL);
     WaitStatus(pid);
-    if (terminal) {
-        close(master);
-    } else {
-        text = ReadText(err);
-        fs::remove(err);
-    }
+    const std::string text = ReadText(err);
+    fs::remove(err);
     return text;
 }

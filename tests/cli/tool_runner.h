@@ -14,14 +14,20 @@ struct TToolRun {
     std::string err;
 };
 
-// Runs the tool with `arguments` in `folder`, `input` on its standard input.
+// Runs the tool with `arguments` in `folder`, `input` on its standard input,
+// `environment` ("NAME=VALUE") added to the test's own.
 TToolRun RunTool(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                 const std::string& input = {});
+                 const std::string& input = {}, const std::vector<std::string>& environment = {});
 
-// Starts a long run with standard error on a terminal (a pseudo-terminal) or
-// on a file, gives it `time`, stops it and returns what it wrote there.
+// The same with standard error on a terminal (a pseudo-terminal): `err` is
+// everything the terminal received until the tool ended.
+TToolRun RunToolOnTerminal(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                           const std::vector<std::string>& environment);
+
+// Starts a long run with standard error on a file, gives it `time`, stops it
+// and returns what it wrote there.
 std::string StderrOfInterruptedRun(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                                   bool terminal, std::chrono::milliseconds time);
+                                   std::chrono::milliseconds time);
 
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);

@@ -14,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QCursor>
@@ -227,6 +228,36 @@ void WriteBytes(const fs::path& path, std::size_t size, char fill) {
 }
 
 QString QPath(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+DeliveredEvents::DeliveredEvents() { QCoreApplication::instance()->installEventFilter(this); }
+
+DeliveredEvents::~DeliveredEvents() { QCoreApplication::instance()->removeEventFilter(this); }
+
+int DeliveredEvents::Count() const {
+    int total = 0;
+    for (const auto& [type, count] : counts_) {
+        total += count;
+    }
+    return total;
+}
+
+std::string DeliveredEvents::Types() const {
+    const QMetaEnum names = QMetaEnum::fromType<QEvent::Type>();
+    std::string text;
+    for (const auto& [type, count] : counts_) {
+        const char* name = names.valueToKey(type);
+        text += (text.empty() ? "" : ", ") + std::string(name != nullptr ? name : std::to_string(type).c_str()) +
+                " " + std::to_string(count);
+    }
+    return text;
+}
+
+bool DeliveredEvents::eventFilter(QObject* /*watched*/, QEvent* event) {
+    if (event->type() != QEvent::DeferredDelete) {
+        ++counts_[static_cast<int>(event->type())];
+    }
+    return false;
+}
 
 void WindowTest::SetUp() {
     SetApplicationTitle(kAppTitle);

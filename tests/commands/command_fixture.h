@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -121,6 +122,28 @@ private:
     std::condition_variable changed_;
     bool done_ = false;
     std::thread thread_;
+};
+
+// Counts, by type, the events the application delivers to any object while
+// it lives, deferred deletions aside. A window and its worker reach the main
+// thread only through events (the worker's repaint requests and hand-back, a
+// held-back showing): once the window is gone, none may arrive.
+class DeliveredEvents : public QObject {
+public:
+    DeliveredEvents();
+    ~DeliveredEvents() override;
+    DeliveredEvents(const DeliveredEvents&) = delete;
+    DeliveredEvents& operator=(const DeliveredEvents&) = delete;
+
+    int Count() const;
+    // "SockAct 2, Timer 1" for failure messages.
+    std::string Types() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::map<int, int> counts_;
 };
 
 // A temporary folder, removed with everything in it.

@@ -122,7 +122,9 @@ TEST_F(DisplayTest, ClosingWithAShowingHeldBackEndsCleanly) {
         form.reset();
     }
     // A showing still held back must not come for a window that is gone.
+    const DeliveredEvents late;
     QTest::qWait(300);
+    EXPECT_EQ(late.Count(), 0) << "after the window was gone: " << late.Types();
 }
 
 } // namespace

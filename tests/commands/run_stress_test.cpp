@@ -5,7 +5,9 @@
 // worker is checked for races.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
 #include <thread>
 
 #include <QTest>
@@ -21,9 +23,12 @@ class RunStressTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        const auto seed = std::random_device{}();
+        // A fresh seed each time, or the one a failed run printed: the same clicks
+        // again (the worker's timing is the machine's).
+        const char* given = std::getenv("ZOLTEMIA_STRESS_SEED");
+        const unsigned seed = given != nullptr ? static_cast<unsigned>(std::stoul(given)) : std::random_device{}();
         RecordProperty("seed", std::to_string(seed));
-        std::printf("seed %u\n", seed);
+        std::printf("seed %u (ZOLTEMIA_STRESS_SEED=%u replays it)\n", seed, seed);
         random_.seed(seed);
     }
 
@@ -149,7 +154,9 @@ TEST_F(RunStressTest, WindowsCreatedRunAndDestroyedEndCleanly) {
             form.reset();
         }
         // What the worker queued for the window must find nothing to act on.
+        const DeliveredEvents late;
         ServeBriefly();
+        ASSERT_EQ(late.Count(), 0) << "cycle " << cycle << ", after the window was gone: " << late.Types();
     }
 }
 

@@ -300,9 +300,11 @@ TEST_F(WorkerTest, ClosingDuringARunEndsAtOnceAndPaintsNothingAfterwards) {
             form = std::make_unique<TForm1>();
         }
         DrawCells(RPentomino(47, 47));
+        const DeliveredEvents running;
         form->CtrButton->click();
         if (serve) {
             ASSERT_TRUE(WaitForShownGeneration(5));
+            EXPECT_GT(running.Count(), 0) << "the count misses the worker's repaints";
         } else {
             QTest::qSleep(50); // the worker is blocked on its first repaint by now
         }
@@ -312,9 +314,11 @@ TEST_F(WorkerTest, ClosingDuringARunEndsAtOnceAndPaintsNothingAfterwards) {
         }
         // Any repaint or hand-back still queued must find nothing to run: it
         // would touch freed bitmaps and controls, which the sanitizer builds
-        // report.
+        // report, and in any build it would arrive as an event.
+        const DeliveredEvents late;
         QTest::qWait(50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(late.Count(), 0) << "after the window was gone: " << late.Types();
     }
 }
 
@@ -324,7 +328,9 @@ TEST_F(WorkerTest, ClosingAParkedWorkerEndsIt) {
         const Watchdog watchdog("destroying the window with the worker parked", std::chrono::seconds(30));
         form.reset();
     }
+    const DeliveredEvents late;
     QTest::qWait(20);
+    EXPECT_EQ(late.Count(), 0) << "after the window was gone: " << late.Types();
 }
 
 } // namespace

@@ -178,10 +178,44 @@ TEST_P(StepOnEveryInstructionSet, SuccessiveGenerations) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Compiled, StepOnEveryInstructionSet,
-                         ::testing::ValuesIn(hwy::SupportedAndGeneratedTargets()),
-                         [](const ::testing::TestParamInfo<std::int64_t>& info) {
-                             return std::string(hwy::TargetName(info.param));
-                         });
+std::string TargetName(const ::testing::TestParamInfo<std::int64_t>& info) {
+    return hwy::TargetName(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Compiled, StepOnEveryInstructionSet, ::testing::ValuesIn(hwy::SupportedAndGeneratedTargets()),
+                         TargetName);
+
+// Every instruction set the step was compiled for, one test each: compared
+// above when this processor runs it, otherwise skipped with a message that
+// names it, so that a log shows which variants shipped without a comparison.
+class CompiledInstructionSet : public ::testing::TestWithParam<std::int64_t> {};
+
+std::vector<std::int64_t> CompiledTargets() {
+    std::vector<std::int64_t> targets;
+    for (std::int64_t left = HWY_TARGETS; left != 0; left &= left - 1) targets.push_back(left & -left);
+    return targets;
+}
+
+TEST_P(CompiledInstructionSet, IsComparedWithTheReference) {
+    const std::string name = hwy::TargetName(GetParam());
+    if ((hwy::SupportedTargets() & GetParam()) == 0) {
+        GTEST_SKIP() << "the step compiled for " << name
+                     << " is not compared with the reference: this processor cannot run it";
+    }
+    // The full comparison above is registered for it.
+    const std::string wanted = "EveryTableOfTheThreeCodes/" + name;
+    const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
+    bool registered = false;
+    for (int i = 0; i < tests.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *tests.GetTestSuite(i);
+        if (std::string(suite.name()) != "Compiled/StepOnEveryInstructionSet") continue;
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            registered = registered || suite.GetTestInfo(j)->name() == wanted;
+        }
+    }
+    EXPECT_TRUE(registered) << "no comparison on " << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Step, CompiledInstructionSet, ::testing::ValuesIn(CompiledTargets()), TargetName);
 
 } // namespace

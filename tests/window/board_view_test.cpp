@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QImage>
 #include <QWidget>
@@ -371,90 +372,196 @@ TEST_F(BoardView, PaintGenerationAfterTheStopRequestPaintsNothing) {
 // cells visited before it, row by row and left to right, are painted and
 // counted, and no cell after it. The moment is left to a second thread, aimed
 // at the time a repaint takes; trials go on until enough stops have landed in
-// the middle of one, or for a bounded number of trials.
-TEST(BoardPicture, AStopAtAnyMomentLeavesTheCellsVisitedBeforeItPaintedAndCounted) {
-    std::mt19937 random(11);
-    std::bernoulli_distribution half(0.5);
-    TBoardPicture picture;
-    TBoardState board{};
-    TBoardState before{};
-    const auto newBoard = [&] {
-        for (std::size_t i = 0; i < board.cells.size(); ++i) {
-            board.prevCells[i] = half(random) ? 1 : 0;
-            board.cells[i] = half(random) ? 1 : 0;
-        }
-        before.cells = board.prevCells;
-        picture.PaintWhole(before); // the picture shows the previous cells
-    };
+// the middle of a repaint, which they must within a generous number of trials
+// (a repaint that looked at the request only before its first cell never
+// stops midway).
 
-    newBoard();
-    const auto from = std::chrono::steady_clock::now();
-    picture.PaintChanged(board);
-    const auto repaint = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from);
-    std::uniform_int_distribution<std::int64_t> delay(0, repaint.count());
+// Where a repaint stopped, as far as its picture and count tell: the first cell,
+// in visiting order (index y * 96 + x), that it did not visit. A cell that did
+// not change looks the same visited or not, so of the boundaries that fit the
+// picture and the count the first is taken. `midway` tells whether the picture
+// itself shows both a painted and an unpainted changed cell.
+struct StopPoint {
+    int boundary = -1; // none fits
+    bool midway = false;
+};
 
-    int stoppedMidway = 0;
-    int trials = 0;
-    for (; trials < 3000 && stoppedMidway < 20; ++trials) {
-        SCOPED_TRACE(trials);
-        newBoard();
-        std::atomic<bool> go{false};
-        std::atomic<bool> stop{false};
-        const std::chrono::nanoseconds wait(delay(random));
-        std::thread stopper([&] {
-            while (!go.load()) {
+StopPoint FindStop(const QImage& image, const TBoardState& board) {
+    int lastPainted = -1;
+    int firstUnpainted = kCellCount;
+    for (std::int32_t y = 0; y < kBoardSide; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(5 * y + 2));
+        for (std::int32_t x = 0; x < kBoardSide; ++x) {
+            const std::int32_t now = board.cells[CellIndex(x, y)];
+            if (IsAlive(now) == IsAlive(board.prevCells[CellIndex(x, y)])) {
+                continue;
             }
-            const auto until = std::chrono::steady_clock::now() + wait;
-            while (std::chrono::steady_clock::now() < until) {
+            const bool shown = (line[5 * x + 2] | 0xFF000000U) == (IsAlive(now) ? kAqua : kBlue);
+            const int at = y * kBoardSide + x;
+            if (shown) {
+                lastPainted = at;
+            } else {
+                firstUnpainted = std::min(firstUnpainted, at);
             }
-            stop.store(true);
-        });
-        go.store(true);
-        const bool finished = picture.PaintChanged(board, &stop);
-        stopper.join();
-
-        // Visiting order: index y * 96 + x. Painted: a cell whose colour
-        // changes shows its new colour. All painted cells must come before
-        // all unpainted ones, and the count must fit the same boundary.
-        const QImage& image = picture.workBmp.Image();
-        int lastPainted = -1;
-        int firstUnpainted = kCellCount;
-        for (std::int32_t y = 0; y < kBoardSide; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(5 * y + 2));
-            for (std::int32_t x = 0; x < kBoardSide; ++x) {
-                const std::int32_t now = board.cells[CellIndex(x, y)];
-                if (IsAlive(now) == IsAlive(board.prevCells[CellIndex(x, y)])) {
-                    continue;
-                }
-                const bool shown = (line[5 * x + 2] | 0xFF000000U) == (IsAlive(now) ? kAqua : kBlue);
-                const int at = y * kBoardSide + x;
-                if (shown) {
-                    lastPainted = at;
-                } else {
-                    firstUnpainted = std::min(firstUnpainted, at);
-                }
-            }
-        }
-        ASSERT_LT(lastPainted, firstUnpainted) << "a cell was painted after one that was left";
-        // The boundary lies after lastPainted and at or before firstUnpainted;
-        // the count of live cells before it must be the population.
-        bool fits = false;
-        int alive = 0;
-        for (int k = 0; k <= kCellCount; ++k) {
-            fits = fits || (k > lastPainted && k <= firstUnpainted && alive == board.population);
-            if (k < kCellCount) {
-                alive += IsAlive(board.cells[CellIndex(k % kBoardSide, k / kBoardSide)]) ? 1 : 0;
-            }
-        }
-        ASSERT_TRUE(fits) << "population " << board.population << " does not match the cells painted";
-        if (finished) {
-            ASSERT_EQ(firstUnpainted, kCellCount);
-            ASSERT_EQ(board.population, alive);
-        } else if (lastPainted >= 0 && firstUnpainted < kCellCount) {
-            ++stoppedMidway;
         }
     }
+    StopPoint stop;
+    stop.midway = lastPainted >= 0 && firstUnpainted < kCellCount;
+    int alive = 0;
+    for (int k = 0; k <= firstUnpainted; ++k) {
+        if (k > lastPainted && alive == board.population) {
+            stop.boundary = k;
+            break;
+        }
+        if (k < kCellCount) {
+            alive += IsAlive(board.cells[CellIndex(k % kBoardSide, k / kBoardSide)]) ? 1 : 0;
+        }
+    }
+    return stop;
+}
+
+// Every pixel of a picture that showed the previous cells and was then
+// repainted up to cell `boundary`: the grid white, the cells visited in the
+// colour of their value, the others in that of their previous value.
+::testing::AssertionResult PaintedUpTo(const QImage& image, const TBoardState& board, int boundary) {
+    for (int py = 0; py < 481; ++py) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(py));
+        for (int px = 0; px < 481; ++px) {
+            QRgb want = kWhite;
+            if (!IsGridPixel(px, py)) {
+                const std::int32_t x = px / 5;
+                const std::int32_t y = py / 5;
+                const TCellGrid& cells = y * kBoardSide + x < boundary ? board.cells : board.prevCells;
+                want = IsAlive(cells[CellIndex(x, y)]) ? kAqua : kBlue;
+            }
+            if ((line[px] | 0xFF000000U) != want) {
+                return ::testing::AssertionFailure() << "stopped before cell " << boundary << ": pixel (" << px
+                                                     << ", " << py << ") is " << Describe(line[px] | 0xFF000000U)
+                                                     << ", expected " << Describe(want);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// One repaint with the stop request set by a second thread `wait` after the
+// repaint begins. The thread is running before the repaint starts, so that its
+// start-up does not eat the wait.
+template <class Paint> bool PaintStoppedAfter(std::chrono::nanoseconds wait, Paint paint) {
+    std::atomic<bool> ready{false};
+    std::atomic<bool> go{false};
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        ready.store(true);
+        while (!go.load()) {
+        }
+        const auto until = std::chrono::steady_clock::now() + wait;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        stop.store(true);
+    });
+    while (!ready.load()) {
+        std::this_thread::yield();
+    }
+    go.store(true);
+    const bool finished = paint(stop);
+    stopper.join();
+    return finished;
+}
+
+// The trials for one painter. `show` puts a board's cells on the picture,
+// `paint` repaints the changes and tells whether it finished, `image` is the
+// picture painted into; `after` checks what else the painter keeps.
+template <class Show, class Paint, class Image, class After>
+void StopAtRandomMoments(Show show, Paint paint, Image image, After after) {
+    std::mt19937 random(11);
+    std::bernoulli_distribution half(0.5);
+    auto board = std::make_unique<TBoardState>();
+    auto before = std::make_unique<TBoardState>();
+    const auto newBoard = [&] {
+        for (std::size_t i = 0; i < board->cells.size(); ++i) {
+            board->prevCells[i] = half(random) ? 1 : 0;
+            board->cells[i] = half(random) ? 1 : 0;
+        }
+        board->generation = 2;
+        before->cells = board->prevCells;
+        before->generation = 1;
+        show(*before); // the picture shows the previous cells
+    };
+
+    // The typical time of a whole repaint, to aim the stops at.
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 15; ++i) {
+        newBoard();
+        const auto from = std::chrono::steady_clock::now();
+        paint(*board, std::atomic<bool>{false});
+        times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from)
+                            .count());
+    }
+    std::nth_element(times.begin(), times.begin() + 7, times.end());
+    std::uniform_int_distribution<std::int64_t> delay(0, times[7]);
+
+    constexpr int kWanted = 20;
+    constexpr int kMaxTrials = 3000;
+    int stoppedMidway = 0;
+    int trials = 0;
+    for (; trials < kMaxTrials && stoppedMidway < kWanted; ++trials) {
+        SCOPED_TRACE(trials);
+        newBoard();
+        const bool finished = PaintStoppedAfter(std::chrono::nanoseconds(delay(random)),
+                                                [&](const std::atomic<bool>& stop) { return paint(*board, stop); });
+        const StopPoint stop = FindStop(image(), *board);
+        ASSERT_GE(stop.boundary, 0) << "the population " << board->population
+                                    << " does not fit the cells painted, or a cell was painted after one left";
+        ASSERT_TRUE(PaintedUpTo(image(), *board, stop.boundary));
+        if (finished) {
+            ASSERT_TRUE(PaintedUpTo(image(), *board, kCellCount));
+            ASSERT_EQ(board->population, std::count(board->cells.begin(), board->cells.end(), 1));
+        }
+        after(*board, *before, finished);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+        stoppedMidway += !finished && stop.midway ? 1 : 0;
+    }
     std::printf("%d of %d stops landed in the middle of a repaint\n", stoppedMidway, trials);
+    EXPECT_EQ(stoppedMidway, kWanted) << "after " << trials << " trials, aimed within " << times[7] << " ns";
+}
+
+TEST(BoardPicture, AStopAtAnyMomentLeavesTheCellsVisitedBeforeItPaintedAndCounted) {
+    TBoardPicture picture;
+    StopAtRandomMoments([&](TBoardState& before) { picture.PaintWhole(before); },
+                        [&](TBoardState& board, const std::atomic<bool>& stop) {
+                            return picture.PaintChanged(board, &stop);
+                        },
+                        [&]() -> const QImage& { return picture.workBmp.Image(); },
+                        [](const TBoardState&, const TBoardState&, bool) {});
+}
+
+// The window's repaint for the worker: stopped, it leaves the screen and the
+// texts as they were; finished, it shows the whole board and its counts.
+TEST_F(BoardView, AStopAtAnyMomentLeavesTheScreenAndTheTextsAsTheyWere) {
+    QImage shown;
+    StopAtRandomMoments(
+        [&](TBoardState& before) {
+            view->PaintWholeBoard(before);
+            shown = screen->Picture().copy();
+        },
+        [&](TBoardState& board, const std::atomic<bool>& stop) {
+            view->PaintGeneration(board, stop);
+            return screen->Picture() != shown;
+        },
+        [&]() -> const QImage& { return view->workBmp.Image(); },
+        [&](const TBoardState& board, const TBoardState& before, bool finished) {
+            if (finished) {
+                ASSERT_EQ(screen->Picture(), view->workBmp.Image());
+                ASSERT_EQ(creN->Caption(), QStringLiteral("生物数 %1").arg(board.population));
+                ASSERT_EQ(sedaiP->Caption(), QStringLiteral("世代 2"));
+            } else {
+                ASSERT_EQ(creN->Caption(), QStringLiteral("生物数 %1").arg(before.population));
+                ASSERT_EQ(sedaiP->Caption(), QStringLiteral("世代 1"));
+            }
+        });
 }
 
 } // namespace

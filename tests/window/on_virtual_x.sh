@@ -1,0 +1,9 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs a test program on a virtual X server of its own. Listing its tests needs
+# no display, so the build's discovery of them does not depend on xvfb-run; a
+# test run without xvfb-run fails instead of being left out.
+for argument in "$@"; do
+  [ "$argument" = --gtest_list_tests ] && exec "$@"
+done
+exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
