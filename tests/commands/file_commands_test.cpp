@@ -211,7 +211,7 @@ QStringList ListedUnder(QFileDialog* dialog, const QString& type, const QStringL
 // "*.*" means every file, also one without a dot in its name.
 TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
     ASSERT_EQ(form->SaveDialog.NameFilters().size(), 2);
-    ASSERT_EQ(form->OpenDialog.NameFilters().size(), 3);
+    ASSERT_EQ(form->OpenDialog.NameFilters().size(), 4); // every format the window reads first
     for (const TFileDialog* dialog : {static_cast<const TFileDialog*>(&form->OpenDialog),
                                       static_cast<const TFileDialog*>(&form->SaveDialog)}) {
         EXPECT_EQ(dialog->NameFilters().back(), QStringLiteral("すべてのファイル (*)"));

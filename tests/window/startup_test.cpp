@@ -287,7 +287,8 @@ TEST_F(Startup, FileDialogsHaveTheirExtensionFiltersAndOptions) {
 
     EXPECT_EQ(form->OpenDialog.DefaultExt, QStringLiteral("lfd"));
     EXPECT_EQ(form->OpenDialog.Filter,
-              QStringLiteral("状況データ|*.lfd;*.LFD|パターン (*.rle;*.cells)|*.rle;*.RLE;*.cells;*.CELLS|"
+              QStringLiteral("読み込めるすべての形式 (*.lfd;*.rle;*.cells)|*.lfd;*.LFD;*.rle;*.RLE;*.cells;*.CELLS|"
+                             "状況データ|*.lfd;*.LFD|パターン (*.rle;*.cells)|*.rle;*.RLE;*.cells;*.CELLS|"
                              "すべてのファイル|*.*"));
     EXPECT_EQ(form->OpenDialog.Options, TOpenOptions{ofHideReadOnly | ofFileMustExist});
     EXPECT_TRUE(form->OpenDialog.FileName.isEmpty());
