@@ -20,6 +20,8 @@ public:
     // A radio item: of the radio items of one submenu exactly one is checked,
     // the first until another is chosen.
     TMenuItem* AddRadioItem(const QString& caption);
+    // An item that a click checks and unchecks; unchecked at first.
+    TMenuItem* AddCheckItem(const QString& caption);
 
     QString Caption() const;
     // Keys that choose the item from anywhere in the window; the first is the

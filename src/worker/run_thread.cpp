@@ -33,6 +33,9 @@ void TRunThread::Execute() {
             running.store(true);
             // The window's table: nothing writes it while the worker owns the board.
             StepGeneration(board, window_.Board().rules);
+            if (window_.GenerationComputed(board)) {
+                runRequest.store(false); // shown below, then handed back
+            }
             Synchronize(paintGeneration_);
             start = KeepPace(start);
         }

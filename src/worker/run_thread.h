@@ -17,6 +17,10 @@ public:
     // Shows the worker's board, on the main thread while the worker waits;
     // gives up once `stop` is set. Allocates nothing: it runs every generation.
     virtual void ShowGeneration(TBoardState& board, const std::atomic<bool>& stop) = 0;
+    // Each generation as soon as the worker has computed it, on the worker's
+    // thread and before it is shown: true ends the run after this generation,
+    // as a stop would. Allocates nothing per generation.
+    virtual bool GenerationComputed(const TBoardState& board) = 0;
     // Runs on the main thread once a hand-back is complete: from then on the
     // window may change the board and accept dropped files again.
     virtual void HandBackComplete() = 0;
