@@ -162,17 +162,19 @@ void TForm1::BuildMenus() {
     MenuDown = MenuMove->Add(QStringLiteral("下(&D)"));
     MenuLeft = MenuMove->Add(QStringLiteral("左(&L)"));
     MenuPace = MainMenu1.AddSubmenu(QStringLiteral("速度(&V)"));
+    MenuUnlimited = MenuPace->AddRadioItem(QStringLiteral("無制限(&9)"));
     MenuPaces = {MenuPace->AddRadioItem(QStringLiteral("最高速(&0)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 60 世代(&1)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 30 世代(&2)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 10 世代(&3)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 3 世代(&4)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 1 世代(&5)"))};
+    MenuPaces[0]->SetChecked(true); // the fastest pace that paints every generation is the default
     MenuAnalysis = MainMenu1.AddSubmenu(QStringLiteral("解析(&I)"));
     MenuCycleStop = MenuAnalysis->AddCheckItem(QStringLiteral("周期で停止(&S)"));
     MenuAbout = MainMenu1.AddCommand(QStringLiteral("バージョン情報(&A)"));
     for (TMenuItem* item : {MenuSave, MenuLoad, MenuExit, MenuUndo, MenuRedo, MenuCopy, MenuPaste, MenuUp, MenuRight,
-                            MenuDown, MenuLeft, MenuCycleStop, MenuAbout}) {
+                            MenuDown, MenuLeft, MenuUnlimited, MenuCycleStop, MenuAbout}) {
         item->OnClick = [this](TMenuItem* sender) { MenuClick(sender); };
     }
     for (TMenuItem* item : MenuPaces) {
@@ -481,6 +483,8 @@ void TForm1::MenuClick(TMenuItem* sender) {
         }
     } else if (const auto pace = std::find(MenuPaces.begin(), MenuPaces.end(), sender); pace != MenuPaces.end()) {
         SetPace(static_cast<std::size_t>(pace - MenuPaces.begin()));
+    } else if (sender == MenuUnlimited) {
+        runThread->SetPeriod(TRunThread::kUnlimited);
     } else if (sender == MenuCycleStop) {
         cycleStop.store(MenuCycleStop->Checked());
     } else if (sender == MenuAbout) {

@@ -64,6 +64,7 @@ public:
     TMenuItem* MenuDown;
     TMenuItem* MenuLeft;
     TMenuItem* MenuPace;
+    TMenuItem* MenuUnlimited; // first of the paces: repaints once per display frame
     // The paces, fastest first: no wait, then 60, 30, 10, 3 and 1 generations a second.
     std::array<TMenuItem*, 6> MenuPaces;
     TMenuItem* MenuAnalysis;

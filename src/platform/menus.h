@@ -29,6 +29,7 @@ public:
     void SetShortCuts(const QList<QKeySequence>& keys) { action_->setShortcuts(keys); }
     QList<QKeySequence> ShortCuts() const { return action_->shortcuts(); }
     bool Checked() const { return action_->isChecked(); }
+    void SetChecked(bool checked) { action_->setChecked(checked); }
     void SetEnabled(bool enabled);
     bool Enabled() const { return action_->isEnabled(); }
     // Enabled, and inside no disabled submenu.

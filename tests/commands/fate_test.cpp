@@ -3,6 +3,7 @@
 // first repeat of a run, checked against plain stepping with whole states.
 #include "command_fixture.h"
 #include "engine/fate.h"
+#include "board_patterns.h"
 #include "slow_fate.h"
 #include "view/status_text.h"
 
@@ -99,13 +100,18 @@ TEST_F(CycleStopTest, ARunStopsByItselfAtItsFirstRepeat) {
     EXPECT_TRUE(form->NextButton->isEnabled());
 }
 
+// Also at the unlimited pace, which leaves generations unpainted: the check
+// sees every one, and the generation it stops at is painted.
 TEST_F(CycleStopTest, ASoupStopsWhereFullComparisonFindsTheFirstRepeat) {
     form->MenuCycleStop->Click();
     const std::vector<std::vector<Cell>> soups = {
         RPentomino(47, 47),
         Concat(Concat(RPentomino(20, 20), Glider(60, 10)), kBlinker),
     };
+    for (TMenuItem* pace : {form->MenuPaces[0], form->MenuUnlimited})
     for (const auto& soup : soups) {
+        SCOPED_TRACE(pace->Caption().toStdString());
+        pace->Click();
         form->Document().Clear();
         DrawCells(soup);
         const auto start = CopyOf(Board());
@@ -116,8 +122,76 @@ TEST_F(CycleStopTest, ASoupStopsWhereFullComparisonFindsTheFirstRepeat) {
         const int repeat = static_cast<int>(slow.fate.transient + slow.fate.period);
         EXPECT_EQ(Board().generation, repeat);
         EXPECT_TRUE(SameBoard(Board(), *Advanced(*start, start->rules, repeat)));
+        EXPECT_TRUE(ShowsBoard(Board()));
         EXPECT_EQ(FateShown(*form), FateText(slow.fate));
     }
+}
+
+using UnlimitedPaceTest = WindowTest;
+
+// Counts the generations a run puts on screen.
+class ShownCounter final : public TBoardListener {
+public:
+    void CellEdited(std::int32_t, std::int32_t) override {}
+    void CellsEdited() override {}
+    void GenerationStepped() override {}
+    void BoardReplaced() override {}
+    void RulesChanged() override {}
+    void CommandsChanged() override {}
+    void RunGenerationShown(const TBoardState&) override { ++shown; }
+    int shown = 0;
+};
+
+TEST_F(UnlimitedPaceTest, IsTheFirstPaceAndNotTheDefault) {
+    const QList<QAction*> paces = form->MenuPace->Submenu()->actions();
+    ASSERT_EQ(paces.size(), 7);
+    EXPECT_EQ(paces[0], form->MenuUnlimited->Action());
+    EXPECT_EQ(form->MenuUnlimited->Caption(), QStringLiteral("無制限(&9)"));
+    EXPECT_FALSE(form->MenuUnlimited->Checked());
+    EXPECT_TRUE(form->MenuPaces[0]->Checked());
+    form->MenuUnlimited->Click();
+    EXPECT_TRUE(form->MenuUnlimited->Checked());
+    EXPECT_FALSE(form->MenuPaces[0]->Checked());
+    EXPECT_EQ(form->RunThread().Period(), TRunThread::kUnlimited);
+}
+
+// Generations go unpainted, yet whatever is on screen is the generation the
+// status line names, also after each switch to the fastest pace mid-run, which
+// paints every generation again. A gun (period 30) keeps the board changing.
+TEST_F(UnlimitedPaceTest, PaintsSomeGenerationsEachWholeAndCorrect) {
+    auto gun = BoardWithRules(kDefaultRules);
+    PlacePlaintext(*gun, kGosperGun, 2, 2);
+    form->Document().Replace(*gun);
+    const auto start = CopyOf(Board());
+    ShownCounter counter;
+    form->Document().AddListener(counter);
+    form->MenuUnlimited->Click();
+    form->CtrButton->click();
+    ASSERT_TRUE(WaitForShownGeneration(5000));
+    EXPECT_LT(counter.shown, ShownGeneration() / 10);
+    for (int round = 0; round < 4; ++round) {
+        for (TMenuItem* pace : {form->MenuUnlimited, form->MenuPaces[0]}) {
+            SCOPED_TRACE(pace->Caption().toStdString());
+            // Right after a paint, once the worker has stepped on unpainted
+            // (the main thread serves nothing meanwhile).
+            ASSERT_TRUE(WaitForShownGeneration(ShownGeneration() + 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            pace->Click();
+            ASSERT_TRUE(WaitForShownGeneration(ShownGeneration() + 1)); // the first paint after the switch
+            // The worker waits for the next repaint: the screen stays as it is.
+            const int shown = ShownGeneration();
+            EXPECT_TRUE(ShowsBoard(*Advanced(*start, start->rules, shown)));
+        }
+    }
+    const int before = counter.shown;
+    const int from = ShownGeneration();
+    ASSERT_TRUE(WaitForShownGeneration(from + 20));
+    EXPECT_GE(counter.shown - before, ShownGeneration() - from - 1); // every one at the fastest pace
+    form->CtrButton->click();
+    ASSERT_TRUE(WaitForHandBack());
+    form->Document().RemoveListener(counter);
+    EXPECT_TRUE(SameBoard(Board(), *Advanced(*start, start->rules, Board().generation)));
+    EXPECT_TRUE(ShowsBoard(Board()));
 }
 
 } // namespace

@@ -237,8 +237,8 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
          {form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft},
          {QStringLiteral("上(&U)"), QStringLiteral("右(&R)"), QStringLiteral("下(&D)"), QStringLiteral("左(&L)")}},
         {form->MenuPace,
-         {paces.begin(), paces.end()},
-         {QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"), QStringLiteral("毎秒 30 世代(&2)"),
+         {form->MenuUnlimited, paces[0], paces[1], paces[2], paces[3], paces[4], paces[5]},
+         {QStringLiteral("無制限(&9)"), QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"), QStringLiteral("毎秒 30 世代(&2)"),
           QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"), QStringLiteral("毎秒 1 世代(&5)")}},
         {form->MenuAnalysis, {form->MenuCycleStop}, {QStringLiteral("周期で停止(&S)")}},
     };
@@ -280,6 +280,7 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
         EXPECT_EQ(paces[i]->Checked(), i == 0);
         EXPECT_TRUE(paces[i]->ShortCuts().isEmpty());
     }
+    EXPECT_FALSE(form->MenuUnlimited->Checked());
     EXPECT_EQ(form->RunThread().Period().count(), 0);
 }
 
