@@ -4,6 +4,7 @@
 #include "command_fixture.h"
 #include "engine/fate.h"
 #include "board_patterns.h"
+#include "shown_counter.h"
 #include "slow_fate.h"
 #include "view/status_text.h"
 
@@ -129,19 +130,6 @@ TEST_F(CycleStopTest, ASoupStopsWhereFullComparisonFindsTheFirstRepeat) {
 
 using UnlimitedPaceTest = WindowTest;
 
-// Counts the generations a run puts on screen.
-class ShownCounter final : public TBoardListener {
-public:
-    void CellEdited(std::int32_t, std::int32_t) override {}
-    void CellsEdited() override {}
-    void GenerationStepped() override {}
-    void BoardReplaced() override {}
-    void RulesChanged() override {}
-    void CommandsChanged() override {}
-    void RunGenerationShown(const TBoardState&) override { ++shown; }
-    int shown = 0;
-};
-
 TEST_F(UnlimitedPaceTest, IsTheFirstPaceAndNotTheDefault) {
     const QList<QAction*> paces = form->MenuPace->Submenu()->actions();
     ASSERT_EQ(paces.size(), 7);
@@ -168,7 +156,7 @@ TEST_F(UnlimitedPaceTest, PaintsSomeGenerationsEachWholeAndCorrect) {
     form->MenuUnlimited->Click();
     form->CtrButton->click();
     ASSERT_TRUE(WaitForShownGeneration(5000));
-    EXPECT_LT(counter.shown, ShownGeneration() / 10);
+    EXPECT_LT(counter.calls, ShownGeneration() / 10);
     for (int round = 0; round < 4; ++round) {
         for (TMenuItem* pace : {form->MenuUnlimited, form->MenuPaces[0]}) {
             SCOPED_TRACE(pace->Caption().toStdString());
@@ -183,10 +171,10 @@ TEST_F(UnlimitedPaceTest, PaintsSomeGenerationsEachWholeAndCorrect) {
             EXPECT_TRUE(ShowsBoard(*Advanced(*start, start->rules, shown)));
         }
     }
-    const int before = counter.shown;
+    const int before = counter.calls;
     const int from = ShownGeneration();
     ASSERT_TRUE(WaitForShownGeneration(from + 20));
-    EXPECT_GE(counter.shown - before, ShownGeneration() - from - 1); // every one at the fastest pace
+    EXPECT_GE(counter.calls - before, ShownGeneration() - from - 1); // every one at the fastest pace
     form->CtrButton->click();
     ASSERT_TRUE(WaitForHandBack());
     form->Document().RemoveListener(counter);
