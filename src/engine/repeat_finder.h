@@ -18,7 +18,7 @@
 // times at most; a restart reuses it.
 class TRepeatFinder {
 public:
-    static constexpr std::int64_t kMaxRecorded = std::int64_t{1} << 20;
+    static constexpr std::int64_t kMaxRecorded = std::int64_t{1} << 18; // a table of 8 MB at most
 
     void Restart(const TPackedBoard& start, const TRuleTable& rules);
     // The state one generation after the last one observed. True once a
