@@ -38,6 +38,8 @@
 #include "boards.h"
 #include "engine/board_state.h"
 #include "engine/generation.h"
+#include "engine/packed_board.h"
+#include "engine/repeat_finder.h"
 #include "platform/dialogs.h"
 #include "platform/thread.h"
 #include "storage/board_file.h"
@@ -150,6 +152,29 @@ double StepMicros(const TBoardState& start) {
     return Micro(Clock::now() - from).count() / kSteps;
 }
 
+// What the worker adds to each step for the cycle check: the window packs the
+// generation and has both its watches observe it.
+double StepWithCycleCheckMicros(const TBoardState& start) {
+    auto board = std::make_unique<TBoardState>(start);
+    auto finder = std::make_unique<TRepeatFinder>();
+    auto document = std::make_unique<TRepeatFinder>();
+    finder->Restart(PackBoard(board->cells), board->rules);
+    document->Restart(PackBoard(board->cells), board->rules);
+    auto packed = std::make_unique<TPackedBoard>();
+    constexpr int kSteps = 2000;
+    const Clock::time_point from = Clock::now();
+    for (int i = 0; i < kSteps; ++i) {
+        StepGeneration(*board, board->rules);
+        *packed = PackBoard(board->cells);
+        for (TRepeatFinder* watch : {finder.get(), document.get()}) {
+            if (!watch->Repeats()) {
+                watch->Observe(*packed);
+            }
+        }
+    }
+    return Micro(Clock::now() - from).count() / kSteps;
+}
+
 // The worker's repaint alone, run on the main thread as a run runs it, each
 // followed by the event loop's turn; the steps in between are not counted.
 double PaintMicros(TForm1& form, const TBoardState& start) {
@@ -258,12 +283,15 @@ int main(int argc, char** argv) {
                 handOff.roundTripMicros, handOff.mainCpuMicros, handOff.workerCpuMicros);
     for (const Scenario& scenario : scenarios) {
         const auto board = scenario.board();
-        std::printf("  %-18s step %8.2f   repaint + event loop %8.2f\n", scenario.name, StepMicros(*board),
-                    PaintMicros(form, *board));
+        std::printf("  %-18s step %8.2f   step + cycle check %8.2f   repaint + event loop %8.2f\n", scenario.name,
+                    StepMicros(*board), StepWithCycleCheckMicros(*board), PaintMicros(form, *board));
     }
 
     std::printf("\nauto-run in the window:\n");
+    for (TMenuItem* pace : {form.MenuPaces[0], form.MenuUnlimited})
     for (const Scenario& scenario : scenarios) {
+        pace->Click();
+        std::printf("  %s\n", qPrintable(pace->Caption()));
         std::vector<double> rates;
         std::vector<double> stops;
         std::vector<double> mainCpu;

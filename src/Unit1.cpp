@@ -116,6 +116,7 @@ void TForm1::BuildLayout() {
     // Wide enough for "世代 -2147483648" (107 pixels in 12-pixel IPA P Gothic).
     sedaiP = Place(new TPanel(client, TAlignment::taLeftJustify), 304, 488, 112, 18);
     sedaiP->SetCaption(QStringLiteral("世代"));
+    fateP = Place(new TPanel(client, TAlignment::taLeftJustify), 424, 488, 90, 18);
     ClearButton = Place(new TButton(client, QStringLiteral("クリア(&C)")), 496, 392, 97, 25);
     MsaveButton = Place(new TButton(client, QStringLiteral("状況記憶(&S)")), 496, 456, 99, 25);
     MloadButton = Place(new TButton(client, QStringLiteral("状況再生(&L)")), 608, 456, 99, 25);
@@ -161,15 +162,19 @@ void TForm1::BuildMenus() {
     MenuDown = MenuMove->Add(QStringLiteral("下(&D)"));
     MenuLeft = MenuMove->Add(QStringLiteral("左(&L)"));
     MenuPace = MainMenu1.AddSubmenu(QStringLiteral("速度(&V)"));
+    MenuUnlimited = MenuPace->AddRadioItem(QStringLiteral("無制限(&9)"));
     MenuPaces = {MenuPace->AddRadioItem(QStringLiteral("最高速(&0)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 60 世代(&1)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 30 世代(&2)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 10 世代(&3)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 3 世代(&4)")),
                  MenuPace->AddRadioItem(QStringLiteral("毎秒 1 世代(&5)"))};
+    MenuPaces[0]->SetChecked(true); // the fastest pace that paints every generation is the default
+    MenuAnalysis = MainMenu1.AddSubmenu(QStringLiteral("解析(&I)"));
+    MenuCycleStop = MenuAnalysis->AddCheckItem(QStringLiteral("周期で停止(&S)"));
     MenuAbout = MainMenu1.AddCommand(QStringLiteral("バージョン情報(&A)"));
     for (TMenuItem* item : {MenuSave, MenuLoad, MenuExit, MenuUndo, MenuRedo, MenuCopy, MenuPaste, MenuUp, MenuRight,
-                            MenuDown, MenuLeft, MenuAbout}) {
+                            MenuDown, MenuLeft, MenuUnlimited, MenuCycleStop, MenuAbout}) {
         item->OnClick = [this](TMenuItem* sender) { MenuClick(sender); };
     }
     for (TMenuItem* item : MenuPaces) {
@@ -206,6 +211,7 @@ void TForm1::FormCreate() {
     BuildRuleSelectors();
     ShowRules();
     view->PaintBlankBoard(document.Board());
+    document.AddListener(fateWatch); // first: the window shows what it knows
     document.AddListener(*this);
     OpenDialog.Options = ofHideReadOnly | ofFileMustExist;
     SaveDialog.Options = ofOverwritePrompt | ofHideReadOnly;
@@ -222,6 +228,7 @@ void TForm1::FormDestroy() {
     runThread->Terminate();
     runThread.reset(); // joins the thread
     document.RemoveListener(*this);
+    document.RemoveListener(fateWatch);
     for (TRadioGroup*& group : ruleGroups) {
         delete group; // a widget of the rule panel
         group = nullptr;
@@ -278,22 +285,55 @@ void TForm1::ShowRules() {
 
 // The view recounts the population into the board as it paints; the document
 // has counted it already, so the count stays as it is.
-void TForm1::CellEdited(std::int32_t x, std::int32_t y) { view->PaintCell(document.Board(), x, y); }
+void TForm1::CellEdited(std::int32_t x, std::int32_t y) {
+    view->PaintCell(document.Board(), x, y);
+    ShowFate();
+}
 
-void TForm1::CellsEdited() { view->PaintWholeBoard(document.LiveBoard()); }
+void TForm1::CellsEdited() {
+    view->PaintWholeBoard(document.LiveBoard());
+    ShowFate();
+}
 
-void TForm1::GenerationStepped() { view->PaintChangedCells(document.LiveBoard()); }
+void TForm1::GenerationStepped() {
+    view->PaintChangedCells(document.LiveBoard());
+    ShowFate();
+}
 
 void TForm1::BoardReplaced() {
     view->PaintWholeBoard(document.LiveBoard());
     ShowRules();
+    ShowFate();
 }
 
-void TForm1::RulesChanged() { ShowRules(); }
+void TForm1::RulesChanged() {
+    ShowRules();
+    ShowFate();
+}
 
 void TForm1::CommandsChanged() { UpdateControls(); }
 
-void TForm1::RunGenerationShown(const TBoardState&) {} // painted already, by ShowGeneration
+// The picture is painted already, by ShowGeneration.
+void TForm1::RunGenerationShown(const TBoardState&) { ShowFate(); }
+
+void TForm1::ShowFate() {
+    const TFate fate = fateWatch.Fate();
+    if (fate.kind != shownFate.kind || fate.period != shownFate.period) {
+        shownFate = fate;
+        fateP->SetCaption(FateText(fate));
+    }
+}
+
+// Packs each generation once for both watches; the watch of the document
+// keeps the state, for the end of the run.
+bool TForm1::GenerationComputed(const TBoardState& board) {
+    runPacked = PackBoard(board.cells);
+    fateWatch.ObserveRun(runPacked);
+    if (!runRepeats.Repeats()) {
+        runRepeats.Observe(runPacked);
+    }
+    return runRepeats.Repeats() && cycleStop.load();
+}
 
 void TForm1::ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) {
     view->PaintGeneration(shown, stop); // first: it counts the population
@@ -347,6 +387,7 @@ void TForm1::CtrButtonClick() {
         document.BeginRun(); // the whole run is one step of the history
         // The worker is parked: its board is ours to fill until it is woken.
         runThread->board = document.Board();
+        runRepeats.Restart(PackBoard(document.Board().cells), runRules);
         runPhase = TRunPhase::On;
         runThread->runRequest.store(true);
         runThread->Wake();
@@ -363,6 +404,9 @@ void TForm1::HandBackComplete() {
     // handed-back board visible on this thread (at once; the loop never turns).
     while (runThread->running.load()) {
         std::this_thread::yield();
+    }
+    if (runPhase == TRunPhase::On) {
+        runStopped = true; // it stopped by itself, at a repeat
     }
     runPhase = TRunPhase::Off;
     document.EndRun(); // the run is one step; a pick made while it stopped is the next
@@ -439,6 +483,10 @@ void TForm1::MenuClick(TMenuItem* sender) {
         }
     } else if (const auto pace = std::find(MenuPaces.begin(), MenuPaces.end(), sender); pace != MenuPaces.end()) {
         SetPace(static_cast<std::size_t>(pace - MenuPaces.begin()));
+    } else if (sender == MenuUnlimited) {
+        runThread->SetPeriod(TRunThread::kUnlimited);
+    } else if (sender == MenuCycleStop) {
+        cycleStop.store(MenuCycleStop->Checked());
     } else if (sender == MenuAbout) {
         ShowMessage(kAboutText);
     }

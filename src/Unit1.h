@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "document/board_document.h"
+#include "document/fate_watch.h"
+#include "engine/repeat_finder.h"
 #include "engine/board_history.h"
 #include "engine/board_state.h"
 #include "platform/button.h"
@@ -39,6 +41,7 @@ public:
     TPanel* Panel1;
     TButton* NextButton;
     TPanel* sedaiP;
+    TPanel* fateP; // the fate of the board shown, once known
     TButton* ClearButton;
     TButton* MsaveButton;
     TButton* MloadButton;
@@ -61,8 +64,11 @@ public:
     TMenuItem* MenuDown;
     TMenuItem* MenuLeft;
     TMenuItem* MenuPace;
+    TMenuItem* MenuUnlimited; // first of the paces: repaints once per display frame
     // The paces, fastest first: no wait, then 60, 30, 10, 3 and 1 generations a second.
     std::array<TMenuItem*, 6> MenuPaces;
+    TMenuItem* MenuAnalysis;
+    TMenuItem* MenuCycleStop; // an auto-run stops at its first repeat
     TMenuItem* MenuAbout;
     TOpenDialog OpenDialog;
     TSaveDialog SaveDialog;
@@ -84,6 +90,7 @@ public:
     // finished hand-back.
     TBoardState& Board() override { return document.LiveBoard(); }
     void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override;
+    bool GenerationComputed(const TBoardState& board) override;
     void HandBackComplete() override;
 
     TBoardDocument& Document() { return document; }
@@ -123,6 +130,8 @@ private:
     void CopyToClipboard();
     void PasteFromClipboard();
     void SetPace(std::size_t index);
+    // The fate text, set only when the fate known has changed.
+    void ShowFate();
 
     // The window as the document's listener: the view, the selectors and the
     // controls follow it.
@@ -135,6 +144,12 @@ private:
     void RunGenerationShown(const TBoardState& shown) override;
 
     TBoardDocument document;
+    TFateWatch fateWatch{document};
+    TFate shownFate{};
+    // The worker's: the run's own first repeat, and its packed generation.
+    TRepeatFinder runRepeats;
+    TPackedBoard runPacked{};
+    std::atomic<bool> cycleStop{false};
     TBoardState loadBoard{};
     bool ctrBusy = false;
     std::unique_ptr<TBoardView> view; // holds gridBmp and workBmp

@@ -31,6 +31,12 @@ TMenuItem* TMenuItem::AddRadioItem(const QString& caption) {
     return item;
 }
 
+TMenuItem* TMenuItem::AddCheckItem(const QString& caption) {
+    TMenuItem* item = Add(caption);
+    item->action_->setCheckable(true);
+    return item;
+}
+
 QString TMenuItem::Caption() const { return action_->isSeparator() ? QStringLiteral("-") : action_->text(); }
 
 void TMenuItem::SetEnabled(bool enabled) {

@@ -20,6 +20,8 @@ public:
     // A radio item: of the radio items of one submenu exactly one is checked,
     // the first until another is chosen.
     TMenuItem* AddRadioItem(const QString& caption);
+    // An item that a click checks and unchecks; unchecked at first.
+    TMenuItem* AddCheckItem(const QString& caption);
 
     QString Caption() const;
     // Keys that choose the item from anywhere in the window; the first is the
@@ -27,6 +29,7 @@ public:
     void SetShortCuts(const QList<QKeySequence>& keys) { action_->setShortcuts(keys); }
     QList<QKeySequence> ShortCuts() const { return action_->shortcuts(); }
     bool Checked() const { return action_->isChecked(); }
+    void SetChecked(bool checked) { action_->setChecked(checked); }
     void SetEnabled(bool enabled);
     bool Enabled() const { return action_->isEnabled(); }
     // Enabled, and inside no disabled submenu.

@@ -12,6 +12,20 @@ QString PointerXText(std::int32_t column) { return QStringLiteral("X=") + QStrin
 
 QString PointerYText(std::int32_t row) { return QStringLiteral("Y=") + QString::number(row); }
 
+QString FateText(const TFate& fate) {
+    switch (fate.kind) {
+    case TFateKind::None:
+        break;
+    case TFateKind::Dies:
+        return QStringLiteral("全滅");
+    case TFateKind::Still:
+        return QStringLiteral("静止");
+    case TFateKind::Oscillates:
+        return QStringLiteral("周期 ") + QString::number(fate.period);
+    }
+    return {};
+}
+
 namespace {
 
 // A minus sign and ten digits.

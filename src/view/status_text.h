@@ -7,11 +7,15 @@
 
 #include <QString>
 
+#include "engine/fate.h"
+
 // Status texts: a label followed by the number in plain decimal.
 QString PopulationText(std::int32_t population); // "生物数 " + n
 QString GenerationText(std::int32_t generation); // "世代 " + n
 QString PointerXText(std::int32_t column);       // "X=" + n
 QString PointerYText(std::int32_t row);          // "Y=" + n
+// "全滅", "静止" or "周期 " + period once the fate is known; empty for None.
+QString FateText(const TFate& fate);
 
 // One of those texts for a panel that is given a new number generation after
 // generation. The panel keeps the text it was last given, so the next number

@@ -5,6 +5,7 @@
 
 TRunThread::TRunThread(TRunWindow& window)
     : window_(window), paintGeneration_([this] { PaintGeneration(); }),
+      paintFrame_([this] { window_.ShowGeneration(frame_, TerminationRequest()); }),
       handBackComplete_([this] { window_.HandBackComplete(); }) {
     Start();
 }
@@ -25,6 +26,8 @@ void TRunThread::Execute() {
     Park();
     while (!Terminated()) {
         TClock::time_point start = TClock::now();
+        TClock::time_point nextFrame = start;
+        skipped_ = false;
         while (runRequest.load() && !Terminated()) {
             WaitWhileHeld();
             if (Terminated()) {
@@ -33,7 +36,10 @@ void TRunThread::Execute() {
             running.store(true);
             // The window's table: nothing writes it while the worker owns the board.
             StepGeneration(board, window_.Board().rules);
-            Synchronize(paintGeneration_);
+            if (window_.GenerationComputed(board)) {
+                runRequest.store(false); // shown below, then handed back
+            }
+            ShowStepped(nextFrame);
             start = KeepPace(start);
         }
         if (Terminated()) {
@@ -47,7 +53,7 @@ void TRunThread::Execute() {
 TRunThread::TClock::time_point TRunThread::KeepPace(TClock::time_point start) {
     for (;;) {
         const std::chrono::nanoseconds period = Period();
-        if (period.count() == 0) {
+        if (period.count() <= 0) {
             return TClock::now();
         }
         const TClock::time_point next = start + period;
@@ -66,6 +72,34 @@ TRunThread::TClock::time_point TRunThread::KeepPace(TClock::time_point start) {
         // the worker waits out first.
         WaitWhileHeld();
     }
+}
+
+void TRunThread::ShowStepped(TClock::time_point& nextFrame) {
+    if (Period() == kUnlimited) {
+        const TClock::time_point now = TClock::now();
+        if (now < nextFrame && runRequest.load()) {
+            skipped_ = true;
+            return;
+        }
+        PaintFrame();
+        // From the end of the repaint, which may have waited for the main thread.
+        nextFrame = TClock::now() + kFrameInterval;
+    } else if (skipped_) {
+        PaintFrame(); // the screen is behind board.prevCells
+    } else {
+        Synchronize(paintGeneration_);
+    }
+}
+
+void TRunThread::PaintFrame() {
+    // What the screen shows: the last frame, or the generation before this one.
+    frame_.prevCells = skipped_ ? frame_.cells : board.prevCells;
+    frame_.cells = board.cells;
+    frame_.generation = board.generation;
+    frame_.population = board.population;
+    frame_.rules = board.rules;
+    skipped_ = false;
+    Synchronize(paintFrame_);
 }
 
 void TRunThread::HandBack() {

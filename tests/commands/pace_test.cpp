@@ -68,6 +68,7 @@ public:
     void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override {
         view.PaintGeneration(shown, stop);
     }
+    bool GenerationComputed(const TBoardState&) override { return false; }
     void HandBackComplete() override { handedBack = true; }
 
     TBoardState board{};

@@ -17,6 +17,7 @@
 #include "engine/live_cells.h"
 #include "reference_step.h"
 #include "runtime/random.h"
+#include "shown_counter.h"
 #include "storage/board_file.h"
 #include "storage/pattern_reader.h"
 
@@ -254,17 +255,7 @@ TEST_F(DocumentTest, ReplaceCountsThePopulationAndFilesNameTheDocument) {
 // During a run the worker's board goes to every listener as it is shown, and
 // nothing is allocated on the way; the run ends as one step.
 TEST_F(DocumentTest, RunGenerationsReachTheListenersWithoutAllocationAndTheRunIsOneStep) {
-    struct Counter final : TBoardListener {
-        void CellEdited(std::int32_t, std::int32_t) override {}
-        void CellsEdited() override {}
-        void GenerationStepped() override {}
-        void BoardReplaced() override {}
-        void RulesChanged() override {}
-        void CommandsChanged() override {}
-        void RunGenerationShown(const TBoardState& shown) override { last = shown.generation, ++calls; }
-        std::int32_t last = -1;
-        int calls = 0;
-    } counter;
+    ShownCounter counter;
     document->RemoveListener(recorder); // it writes down what it hears
     document->AddListener(counter);
     const TBoardState before = document->Board();

@@ -15,6 +15,7 @@
 #include "board_patterns.h"
 #include "engine/board_state.h"
 #include "engine/fate_analysis.h"
+#include "engine/repeat_finder.h"
 #include "slow_fate.h"
 
 namespace {
@@ -118,6 +119,32 @@ TEST(Fate, AgreesWithPlainSteppingAndWholeStates) {
         const TFateAnalysis shorter = AnalyseFate(start, entry.rules, end - 1);
         EXPECT_EQ(shorter.fate.kind, TFateKind::None);
         EXPECT_EQ(shorter.generations, end - 1);
+    }
+}
+
+// Fed one generation at a time, as a window feeds it, the finder reports the
+// first repeat at T + P exactly. One finder serves every case in turn, so a
+// restart must forget what the last board recorded.
+TEST(RepeatFinder, StopsAtTheFirstRepeatOfPlainStepping) {
+    auto finder = std::make_unique<TRepeatFinder>();
+    for (const TCase& entry : Cases()) {
+        SCOPED_TRACE(entry.name);
+        auto board = BoardWithRules(entry.rules);
+        entry.fill(*board);
+        const TFateAnalysis slow = SlowFate(*board, entry.budget);
+        TPackedBoard state = PackBoard(board->cells);
+        finder->Restart(state, entry.rules);
+        const TRuleActions actions = RuleActions(entry.rules);
+        bool repeats = false;
+        while (!repeats && finder->Generation() < entry.budget) {
+            StepPacked(state, actions);
+            repeats = finder->Observe(state);
+        }
+        ASSERT_EQ(finder->Fate().kind, slow.fate.kind);
+        if (slow.fate.kind == TFateKind::None) continue;
+        EXPECT_EQ(finder->Generation(), slow.fate.transient + slow.fate.period);
+        EXPECT_EQ(finder->Fate().transient, slow.fate.transient);
+        EXPECT_EQ(finder->Fate().period, slow.fate.period);
     }
 }
 

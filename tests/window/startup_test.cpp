@@ -121,6 +121,7 @@ TEST_F(Startup, EveryControlHasItsPlaceSizeTextAndState) {
         {"Panel1", form->Panel1, {504, 8, 192, 32}, "周辺の生物数と生死", true},
         {"NextButton", form->NextButton, {608, 352, 97, 25}, "世代更新(&N)", true},
         {"sedaiP", form->sedaiP, {304, 488, 112, 18}, "世代 0", true},
+        {"fateP", form->fateP, {424, 488, 90, 18}, "", true},
         {"ClearButton", form->ClearButton, {496, 392, 97, 25}, "クリア(&C)", true},
         {"MsaveButton", form->MsaveButton, {496, 456, 99, 25}, "状況記憶(&S)", true},
         {"MloadButton", form->MloadButton, {608, 456, 99, 25}, "状況再生(&L)", false},
@@ -168,7 +169,7 @@ TEST_F(Startup, PanelsAreBorderlessWithTheirAlignmentAndTakeNoFocus) {
     const Row rows[] = {
         {"xZahyo", form->xZahyo, Qt::AlignLeft},    {"yZahyo", form->yZahyo, Qt::AlignLeft},
         {"creN", form->creN, Qt::AlignLeft},        {"sedaiP", form->sedaiP, Qt::AlignLeft},
-        {"Panel1", form->Panel1, Qt::AlignHCenter},
+        {"Panel1", form->Panel1, Qt::AlignHCenter}, {"fateP", form->fateP, Qt::AlignLeft},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -198,18 +199,20 @@ TEST_F(Startup, ScreenShowsTheBlankBoard) {
 
 TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
     const QList<QAction*> bar = form->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 5);
+    ASSERT_EQ(bar.size(), 6);
     EXPECT_EQ(bar[0], form->MenuFile->Action());
     EXPECT_EQ(bar[1], form->MenuEdit->Action());
     EXPECT_EQ(bar[2], form->MenuMove->Action());
     EXPECT_EQ(bar[3], form->MenuPace->Action());
-    EXPECT_EQ(bar[4], form->MenuAbout->Action());
+    EXPECT_EQ(bar[4], form->MenuAnalysis->Action());
+    EXPECT_EQ(bar[5], form->MenuAbout->Action());
     EXPECT_EQ(form->MenuFile->Caption(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(form->MenuEdit->Caption(), QStringLiteral("編集(&E)"));
     EXPECT_EQ(form->MenuMove->Caption(), QStringLiteral("移動(&M)"));
     EXPECT_EQ(form->MenuPace->Caption(), QStringLiteral("速度(&V)"));
+    EXPECT_EQ(form->MenuAnalysis->Caption(), QStringLiteral("解析(&I)"));
     EXPECT_EQ(form->MenuAbout->Caption(), QStringLiteral("バージョン情報(&A)"));
-    for (TMenuItem* submenu : {form->MenuFile, form->MenuEdit, form->MenuMove, form->MenuPace}) {
+    for (TMenuItem* submenu : {form->MenuFile, form->MenuEdit, form->MenuMove, form->MenuPace, form->MenuAnalysis}) {
         ASSERT_NE(submenu->Submenu(), nullptr);
     }
     EXPECT_EQ(form->MenuAbout->Submenu(), nullptr);
@@ -234,9 +237,10 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
          {form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft},
          {QStringLiteral("上(&U)"), QStringLiteral("右(&R)"), QStringLiteral("下(&D)"), QStringLiteral("左(&L)")}},
         {form->MenuPace,
-         {paces.begin(), paces.end()},
-         {QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"), QStringLiteral("毎秒 30 世代(&2)"),
+         {form->MenuUnlimited, paces[0], paces[1], paces[2], paces[3], paces[4], paces[5]},
+         {QStringLiteral("無制限(&9)"), QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"), QStringLiteral("毎秒 30 世代(&2)"),
           QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"), QStringLiteral("毎秒 1 世代(&5)")}},
+        {form->MenuAnalysis, {form->MenuCycleStop}, {QStringLiteral("周期で停止(&S)")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.submenu->Caption().toStdString());
@@ -276,6 +280,7 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
         EXPECT_EQ(paces[i]->Checked(), i == 0);
         EXPECT_TRUE(paces[i]->ShortCuts().isEmpty());
     }
+    EXPECT_FALSE(form->MenuUnlimited->Checked());
     EXPECT_EQ(form->RunThread().Period().count(), 0);
 }
 
@@ -307,6 +312,7 @@ QString AllTexts(const TForm1& form) {
         texts += group->Caption() + group->Items().join(QString());
     }
     texts += QStringLiteral("中止(&C)"); // the auto-run button during a run
+    texts += QStringLiteral("全滅静止周期"); // the fate texts
     for (const QAction* submenu : form.menuBar()->actions()) {
         texts += submenu->text();
         if (submenu->menu() != nullptr) {
