@@ -38,6 +38,15 @@ configure_build() {
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
 }
 
+# The one sanitizer build: clang with AddressSanitizer and UndefinedBehavior-
+# Sanitizer, libFuzzer's coverage hooks in our libraries, the fuzzers and the
+# tests. test.sh runs the tests in it and fuzz.sh the fuzzers, so it is built
+# once. -O1 without NDEBUG: assertions stay on, as in a debug build.
+configure_sanitizer_build() {
+  configure_build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" -DZOLTEMIA_FUZZ=ON -DZOLTEMIA_BENCH=OFF -DZOLTEMIA_WERROR=ON "$@"
+}
+
 # Qt wants a private runtime folder and complains on stderr without one (as on
 # a root shell outside a desktop session).
 ensure_runtime_dir() {

@@ -13,8 +13,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 seconds="${FUZZ_SECONDS:-60}"
 build="$ROOT/build-fuzz"
 echo "== build-fuzz build"
-configure_build "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOLTEMIA_FUZZ=ON \
-  -DZOLTEMIA_BENCH=OFF -DZOLTEMIA_WERROR=ON
+configure_sanitizer_build
 cmake --build "$build" -j "$(nproc)" --target fuzzers
 
 export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds and runs the whole test suite twice: an optimised build, then one under
-# AddressSanitizer and UndefinedBehaviorSanitizer. A third build runs the
-# auto-run stress test under ThreadSanitizer; then every fuzzer runs for a
-# while (scripts/fuzz.sh). Warnings fail the build.
+# Builds and runs the whole test suite twice: an optimised build with gcc, then
+# clang's build under AddressSanitizer and UndefinedBehaviorSanitizer, which
+# holds the fuzzers too. A third build runs the auto-run stress test under
+# ThreadSanitizer; then every fuzzer runs for a while (scripts/fuzz.sh, on the
+# sanitizer build already made). Warnings fail the build.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -17,17 +18,17 @@ jobs="$(nproc)"
 
 run_suite() {
   local name="$1"
-  shift
   echo "== $name build"
-  configure_build "$ROOT/$name" -DZOLTEMIA_WERROR=ON "$@"
   cmake --build "$ROOT/$name" -j "$jobs"
   # --no-tests=error here and below: a lost label or test target must not pass
   # as an empty success.
   ctest --test-dir "$ROOT/$name" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
-run_suite build -DCMAKE_BUILD_TYPE=Release
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DZOLTEMIA_SANITIZE=address,undefined -DZOLTEMIA_BENCH=OFF
+configure_build "$ROOT/build" -DZOLTEMIA_WERROR=ON -DCMAKE_BUILD_TYPE=Release
+run_suite build
+configure_sanitizer_build
+run_suite build-fuzz
 
 # Only the stress test runs under ThreadSanitizer; Qt itself is not instrumented,
 # so the suppressions cover what TSan cannot see inside it.
