@@ -163,7 +163,9 @@ TEST_F(CensusCommands, JsonLinesHoldTheStoredFates) {
 }
 
 TEST_F(CensusCommands, AnInterruptedCensusResumedEndsAsAWholeOne) {
-    const std::vector<std::string> whole = {"census", "--rules", "0..5999", "--soups", "3..4", "-o", "whole.sqlite"};
+    // Work enough for a few seconds of both cores, stopped well before its end.
+    const std::vector<std::string> whole = {"census", "--rules", "0..9999", "--soups", "3..4", "--max-gens", "2000",
+                                            "-o", "whole.sqlite"};
     ASSERT_EQ(Run(whole).status, 0);
     // Ctrl+C, and a crash: either leaves a census that the same command completes.
     for (const int signal : {SIGINT, SIGKILL}) {
@@ -171,19 +173,27 @@ TEST_F(CensusCommands, AnInterruptedCensusResumedEndsAsAWholeOne) {
         fs::remove(dir / "cut.sqlite");
         std::vector<std::string> cut = whole;
         cut.back() = "cut.sqlite";
-        const TToolRun stopped = RunToolSignalled(cut, dir, std::chrono::milliseconds(700), signal);
+        const TToolRun stopped = RunToolSignalled(cut, dir, std::chrono::milliseconds(500), signal);
         ASSERT_EQ(stopped.status, signal == SIGINT ? 130 : -1) << stopped.err;
         if (signal == SIGINT) {
             EXPECT_NE(stopped.err.find("run the same command again"), std::string::npos) << stopped.err;
         }
         const std::string part = Rows(dir / "cut.sqlite", "SELECT count(*) FROM soups");
-        EXPECT_LT(std::stoi(part), 12000) << "the census ended before it was stopped";
+        EXPECT_LT(std::stoi(part), 20000) << "the census ended before it was stopped";
         const TToolRun resumed = Run(cut);
         ASSERT_EQ(resumed.status, 0) << resumed.err;
         EXPECT_NE(resumed.out.find("(" + part.substr(0, part.find('|')) + " were there already)"), std::string::npos)
             << resumed.out;
         EXPECT_EQ(Census(dir / "cut.sqlite"), Census(dir / "whole.sqlite"));
     }
+}
+
+TEST_F(CensusCommands, ShowsItsProgressOnATerminal) {
+    const TToolRun run = RunToolOnTerminal({"census", "--rules", "0..199", "--soups", "0..3", "-o", "p.sqlite"}, dir,
+                                           {"ZOLTEMIA_PROGRESS_AFTER_MS=0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("/800 soups"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\r\033[K"), std::string::npos) << "the bar is wiped at the end";
 }
 
 TEST_F(CensusCommands, MergingHalvesGivesTheWholeAndItselfChangesNothing) {
