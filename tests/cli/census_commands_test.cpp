@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board_files.h"
+#include "census_rows.h"
 #include "census/rule_number.h"
 #include "census/soup.h"
 #include "engine/rule_notation.h"
@@ -42,46 +43,11 @@ protected:
     fs::path dir;
 };
 
-// Every row of a query as text, one line each; blobs in hexadecimal.
-std::string Rows(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::string text;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        ADD_FAILURE() << "cannot open " << path;
-        return text;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql;
-    }
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            text += value != nullptr ? value : "NULL";
-            text += '|';
-        }
-        text += '\n';
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return text;
-}
-
 void Execute(const fs::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
-}
-
-// The whole census but the program's version: every soup row and every rules row.
-std::string Census(const fs::path& path) {
-    return Rows(path, "SELECT key, value FROM parameters WHERE key <> 'program_version' ORDER BY key") +
-           Rows(path, "SELECT * FROM soups ORDER BY rule, root, soup") +
-           Rows(path, "SELECT rule, bs, codes, soups, dies, still, oscillates, none, periods, median_transient, "
-                      "mean_population, samples, thumbnail_root, thumbnail_soup, hex(thumbnail) FROM rules "
-                      "ORDER BY rule");
 }
 
 std::string Field(const std::string& row, std::size_t index) {
@@ -184,7 +150,7 @@ TEST_F(CensusCommands, AnInterruptedCensusResumedEndsAsAWholeOne) {
         ASSERT_EQ(resumed.status, 0) << resumed.err;
         EXPECT_NE(resumed.out.find("(" + part.substr(0, part.find('|')) + " were there already)"), std::string::npos)
             << resumed.out;
-        EXPECT_EQ(Census(dir / "cut.sqlite"), Census(dir / "whole.sqlite"));
+        EXPECT_EQ(CensusRows(dir / "cut.sqlite"), CensusRows(dir / "whole.sqlite"));
     }
 }
 
@@ -212,13 +178,13 @@ TEST_F(CensusCommands, MergingHalvesGivesTheWholeAndItselfChangesNothing) {
     const TToolRun merged = Run({"merge", "second.sqlite", "third.sqlite", "first.sqlite", "-o", "merged.sqlite"});
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out, "1200 soups of 200 rules in merged.sqlite\n");
-    EXPECT_EQ(Census(dir / "merged.sqlite"), Census(dir / "whole.sqlite"));
+    EXPECT_EQ(CensusRows(dir / "merged.sqlite"), CensusRows(dir / "whole.sqlite"));
 
     ASSERT_EQ(Run({"merge", "whole.sqlite", "whole.sqlite", "-o", "twice.sqlite"}).status, 0);
-    EXPECT_EQ(Census(dir / "twice.sqlite"), Census(dir / "whole.sqlite"));
+    EXPECT_EQ(CensusRows(dir / "twice.sqlite"), CensusRows(dir / "whole.sqlite"));
     // Over an input: the output replaces it only once it is complete.
     ASSERT_EQ(Run({"merge", "merged.sqlite", "first.sqlite", "-o", "merged.sqlite"}).status, 0);
-    EXPECT_EQ(Census(dir / "merged.sqlite"), Census(dir / "whole.sqlite"));
+    EXPECT_EQ(CensusRows(dir / "merged.sqlite"), CensusRows(dir / "whole.sqlite"));
 }
 
 TEST_F(CensusCommands, MergeRefusesADisagreementNamingItAndWritesNothing) {
