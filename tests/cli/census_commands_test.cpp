@@ -222,6 +222,7 @@ TEST_F(CensusCommands, ErrorsSayWhatIsWrong) {
         {{"census", "--soups", "0-7", "-o", "x.sqlite"}, 2, "--soups 0-7: give a range FROM..TO"},
         {{"census", "--soups", "..3", "-o", "x.sqlite"}, 2, "give a range FROM..TO"},
         {{"census", "--soups", "+1..3", "-o", "x.sqlite"}, 2, "give a range FROM..TO"},
+        {{"census", "--soups", "0..5081", "-o", "x.sqlite"}, 2, "more than 100000000 soups at once"},
         {{"census", "--rules", "0..19683", "-o", "x.sqlite"}, 2, "--rules 0..19683: the numbers run from 0 to 19682"},
         {{"census", "--rules", "B36/S23", "-o", "x.sqlite"}, 2, "born on 6 but does not survive"},
         {{"census", "--rules", "221032222", "-o", "x.sqlite"}, 2, "--rule"},
