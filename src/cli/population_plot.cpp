@@ -13,6 +13,7 @@
 #include <QSvgGenerator>
 
 #include "cli/png_picture.h"
+#include "storage/population_csv.h"
 
 namespace {
 
@@ -145,9 +146,8 @@ private:
 } // namespace
 
 std::string PopulationCsv(const TPopulationSeries& series) {
-    std::string text = "generation,population\n";
-    for (std::size_t g = 0; g < series.populations.size(); ++g)
-        text += std::to_string(g) + "," + std::to_string(series.populations[g]) + "\n";
+    std::string text(kPopulationCsvHeader);
+    AppendPopulationCsv(text, 0, series.populations);
     return text;
 }
 

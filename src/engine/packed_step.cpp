@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Packing, unpacking, the generation step and the state digest on packed boards, compiled for
+// Packing, unpacking, the generation step, the population and the state digest on packed boards, compiled for
 // every instruction set Highway targets here, like StepGeneration.
 #include "engine/packed_board.h"
+
+#include <cstring>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/packed_step.cpp"
@@ -151,6 +153,22 @@ std::uint64_t DigestPlanes(const TBitPlanes& planes) {
     return digest * 0xBF58476D1CE4E5B9ULL ^ digest >> 29;
 }
 
+// Here the popcount instruction comes with the target (the baseline build may
+// not assume it, and its fallback costs a microsecond a board); the window
+// counts every generation of a run for its population graph.
+std::int32_t PackedPopulation(const TPackedBoard& board) {
+    if (!board.anyLive) return 0;
+    std::size_t population = 0;
+    for (const auto& plane : board.live.word) {
+        for (std::size_t index = 0; index < kPlaneWidth; index += 2) {
+            std::uint64_t pair = 0;
+            std::memcpy(&pair, plane.data() + index, sizeof pair);
+            population += hwy::PopCount(pair);
+        }
+    }
+    return static_cast<std::int32_t>(population);
+}
+
 std::uint64_t PackedDigest(const TPackedBoard& board) {
     std::uint64_t digest = DigestPlanes(board.live);
     if (board.anyOther) digest ^= DigestPlanes(board.other) * 0xC2B2AE3D27D4EB4FULL + 1;
@@ -165,6 +183,7 @@ namespace bitstep {
 HWY_EXPORT(PackBoard);
 HWY_EXPORT(UnpackBoard);
 HWY_EXPORT(StepPacked);
+HWY_EXPORT(PackedPopulation);
 HWY_EXPORT(PackedDigest);
 } // namespace bitstep
 
@@ -176,6 +195,10 @@ void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& c
 
 void StepPacked(TPackedBoard& board, const TRuleActions& actions) {
     HWY_DYNAMIC_DISPATCH(bitstep::StepPacked)(board, actions);
+}
+
+std::int32_t PackedPopulation(const TPackedBoard& board) {
+    return HWY_DYNAMIC_DISPATCH(bitstep::PackedPopulation)(board);
 }
 
 std::uint64_t PackedDigest(const TPackedBoard& board) { return HWY_DYNAMIC_DISPATCH(bitstep::PackedDigest)(board); }
