@@ -30,7 +30,7 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
 
 TGraphWindow::TGraphWindow(QWidget* owner, const TPopulationWatch& watch)
     : QMainWindow(owner, Qt::Window), PngDialog(this), CsvDialog(this), watch_(watch), menu_(menuBar()),
-      chart_(std::make_unique<TPopulationChart>(this)), showColumns_([this] { ShowColumns(); }) {
+      chart_(new TPopulationChart(this)), showColumns_([this] { ShowColumns(); }) {
     setWindowTitle(QStringLiteral("生物数グラフ"));
     setCentralWidget(chart_->Widget());
     resize(640, 400);
@@ -87,7 +87,7 @@ void TGraphWindow::Thin() {
     if (!isVisible()) return;
     lastThinned_ = TClock::now();
     columnsAskedFor_ = chart_->Columns();
-    const auto columns = std::min<std::size_t>(static_cast<std::size_t>(columnsAskedFor_), kMostColumns);
+    const auto columns = std::min<std::size_t>(static_cast<std::size_t>(columnsAskedFor_), TPopulationChart::kMostColumns);
     columnCount_ = watch_.Populations().Thin(std::span(columns_.data(), columns));
     showColumns_.Request();
 }

@@ -25,8 +25,6 @@
 // beforehand, and leaves the chart to a call of its own right after.
 class TGraphWindow final : public QMainWindow, public TBoardListener {
 public:
-    static constexpr std::size_t kMostColumns = 4096;
-
     // Owned by `owner`, which must outlive it and keep `watch` listening
     // before it.
     TGraphWindow(QWidget* owner, const TPopulationWatch& watch);
@@ -70,8 +68,8 @@ private:
 
     const TPopulationWatch& watch_;
     TMainMenu menu_;
-    std::unique_ptr<TPopulationChart> chart_;
-    std::array<TPopulationColumn, kMostColumns> columns_{};
+    TPopulationChart* chart_; // owned by this window
+    std::array<TPopulationColumn, TPopulationChart::kMostColumns> columns_{};
     std::size_t columnCount_ = 0;
     int columnsAskedFor_ = 0; // the chart's width when last thinned
     bool boardFree_ = true;

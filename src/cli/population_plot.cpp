@@ -14,6 +14,7 @@
 
 #include "cli/png_picture.h"
 #include "storage/population_csv.h"
+#include "view/tick_step.h"
 
 namespace {
 
@@ -38,15 +39,6 @@ void EnsureGuiApplication() {
     static char platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
     static const auto application = std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// A round step giving about `count` ticks over `range`.
-double TickStep(double range, int count) {
-    const double raw = std::max(range, 1.0) / count;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0})
-        if (raw <= factor * magnitude) return std::max(1.0, factor * magnitude);
-    return std::max(1.0, 10 * magnitude);
 }
 
 class TChart {

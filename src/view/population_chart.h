@@ -1,34 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 
 #include <QImage>
-#include <QList>
 #include <QPointF>
+#include <QWidget>
 
 #include "document/population_ring.h"
 
-class QWidget;
-class QChart;
-class QChartView;
-class QLineSeries;
-class QValueAxis;
-
-// The population graph, drawn by Qt Charts: one line through the extremes of
-// each column, generations across and the population up, both axes labelled.
-class TPopulationChart {
+// The population graph: one line through the extremes of each pixel column,
+// generations across and the population up, both axes labelled. Painted with
+// QPainter: Qt Charts took over 2 ms a frame to take new points, which cost
+// a run at the fastest pace two thirds of its generations.
+class TPopulationChart final : public QWidget {
 public:
-    explicit TPopulationChart(QWidget* parent);
-    TPopulationChart(const TPopulationChart&) = delete;
-    TPopulationChart& operator=(const TPopulationChart&) = delete;
+    static constexpr std::size_t kMostColumns = 4096;
 
-    // The chart's widget, owned by the parent given.
-    QWidget* Widget() const;
-    // How many columns the plot area is wide, in pixels.
+    explicit TPopulationChart(QWidget* parent);
+
+    // The chart's widget.
+    QWidget* Widget() { return this; }
+    const QWidget* Widget() const { return this; }
+    // How many pixel columns the plot area is wide.
     int Columns() const;
-    // Draws the columns, oldest first; the axes span them.
+    // Draws these columns, oldest first, at the next paint; the axes span
+    // them. They must stay as they are until the next call.
     void Show(std::span<const TPopulationColumn> columns);
     // The chart as it is on screen.
     QImage Picture() const;
@@ -36,11 +35,14 @@ public:
     // The plot area has changed its width: Columns() may differ now.
     std::function<void()> OnColumnsChanged;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QChartView* view_;
-    QChart* chart_;
-    QLineSeries* line_;
-    QValueAxis* generations_;
-    QValueAxis* populations_;
-    QList<QPointF> points_;
+    QRect PlotArea() const;
+
+    std::span<const TPopulationColumn> columns_;
+    // Two points a column, made once: a paint allocates none of its own.
+    std::array<QPointF, 2 * kMostColumns> points_{};
 };
