@@ -202,6 +202,23 @@ double PaintMicros(TForm1& form, const TBoardState& start) {
     return Micro(spent).count() / kPaints;
 }
 
+// One redraw of the population graph as a run has it once a frame: the
+// generations kept thinned to the plot's columns, then painted.
+double GraphRedrawMicros(TForm1& form) {
+    form.MenuGraph->Click();
+    TGraphWindow& graph = *form.GraphWindow();
+    constexpr int kRedraws = 200;
+    const Clock::time_point from = Clock::now();
+    for (int i = 0; i < kRedraws; ++i) {
+        graph.BoardReplaced(); // thins, as every listener call does
+        QCoreApplication::processEvents(); // hands the columns to the chart
+        graph.repaint();
+    }
+    const double micros = Micro(Clock::now() - from).count() / kRedraws;
+    graph.close();
+    return micros;
+}
+
 // A worker that asks the main thread to run nothing, again and again: the
 // round trip of the hand-off itself.
 class PingThread final : public TThread {
@@ -352,6 +369,9 @@ int main(int argc, char** argv) {
         }
         std::printf("); stop click up to %.2f ms late\n", late);
     }
+
+    std::printf("\npopulation graph redraw (%zu generations kept): %.1f us\n",
+                form.PopulationWatch().Populations().Size(), GraphRedrawMicros(form));
 
     ServeFor(std::chrono::milliseconds(100));
     const auto workerBefore = form.RunThread().CpuTime();
