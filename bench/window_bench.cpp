@@ -3,13 +3,15 @@
 // one (a half-full soup under birth on 1, 3, 5 and 7 neighbours and death on
 // every other count, which never settles): generations a second, how long a
 // stop takes to hand the board back, and what the idle window and its parked
-// worker cost. Alongside, the parts of a generation measured apart: the step,
-// the repaint on the main thread, and the bare hand-off between the threads.
+// worker cost; each run also with the population graph window open, in pairs.
+// Alongside, the parts of a generation measured apart: the step, the repaint
+// on the main thread, and the bare hand-off between the threads.
 //
 // A benchmark, not a test: it prints figures and judges nothing. Run it under
 // xvfb-run for the path to a real X display, or on the offscreen platform.
 // With the argument "quiet" or "busy" it only runs that board, for ten seconds,
-// which is what a profiler wants to look at.
+// which is what a profiler wants to look at; a second argument "graph" opens
+// the population graph window first.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,6 +38,8 @@
 
 #include "Unit1.h"
 #include "boards.h"
+#include "document/population_ring.h"
+#include "graph_window.h"
 #include "engine/board_state.h"
 #include "engine/generation.h"
 #include "engine/packed_board.h"
@@ -153,19 +157,24 @@ double StepMicros(const TBoardState& start) {
 }
 
 // What the worker adds to each step for the cycle check: the window packs the
-// generation and has both its watches observe it.
-double StepWithCycleCheckMicros(const TBoardState& start) {
+// generation and has both its watches observe it; with `population`, it also
+// counts the packed generation into the population graph's ring.
+double StepWithCycleCheckMicros(const TBoardState& start, bool population) {
     auto board = std::make_unique<TBoardState>(start);
     auto finder = std::make_unique<TRepeatFinder>();
     auto document = std::make_unique<TRepeatFinder>();
     finder->Restart(PackBoard(board->cells), board->rules);
     document->Restart(PackBoard(board->cells), board->rules);
     auto packed = std::make_unique<TPackedBoard>();
+    auto ring = std::make_unique<TPopulationRing>();
     constexpr int kSteps = 2000;
     const Clock::time_point from = Clock::now();
     for (int i = 0; i < kSteps; ++i) {
         StepGeneration(*board, board->rules);
         *packed = PackBoard(board->cells);
+        if (population) {
+            ring->Append(PackedPopulation(*packed));
+        }
         for (TRepeatFinder* watch : {finder.get(), document.get()}) {
             if (!watch->Repeats()) {
                 watch->Observe(*packed);
@@ -191,6 +200,23 @@ double PaintMicros(TForm1& form, const TBoardState& start) {
         spent += Clock::now() - from;
     }
     return Micro(spent).count() / kPaints;
+}
+
+// One redraw of the population graph as a run has it once a frame: the
+// generations kept thinned to the plot's columns, then painted.
+double GraphRedrawMicros(TForm1& form) {
+    form.MenuGraph->Click();
+    TGraphWindow& graph = *form.GraphWindow();
+    constexpr int kRedraws = 200;
+    const Clock::time_point from = Clock::now();
+    for (int i = 0; i < kRedraws; ++i) {
+        graph.BoardReplaced(); // thins, as every listener call does
+        QCoreApplication::processEvents(); // hands the columns to the chart
+        graph.repaint();
+    }
+    const double micros = Micro(Clock::now() - from).count() / kRedraws;
+    graph.close();
+    return micros;
 }
 
 // A worker that asks the main thread to run nothing, again and again: the
@@ -266,6 +292,9 @@ int main(int argc, char** argv) {
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!only.isEmpty()) {
         const Scenario& scenario = only == QStringLiteral("busy") ? scenarios[1] : scenarios[0];
+        if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("graph")) {
+            form.MenuGraph->Click();
+        }
         Load(form, *scenario.board(), folder);
         const RunFigures figures = Run(form, kProfiledRunLength);
         std::printf("%s: %.0f generations/s (CPU per generation: main %.1f us, worker %.1f us), stop to hand-back "
@@ -283,38 +312,66 @@ int main(int argc, char** argv) {
                 handOff.roundTripMicros, handOff.mainCpuMicros, handOff.workerCpuMicros);
     for (const Scenario& scenario : scenarios) {
         const auto board = scenario.board();
-        std::printf("  %-18s step %8.2f   step + cycle check %8.2f   repaint + event loop %8.2f\n", scenario.name,
-                    StepMicros(*board), StepWithCycleCheckMicros(*board), PaintMicros(form, *board));
+        std::printf("  %-18s step %8.2f   + cycle check %8.2f   + population %8.2f   repaint + event loop %8.2f\n",
+                    scenario.name, StepMicros(*board), StepWithCycleCheckMicros(*board, false),
+                    StepWithCycleCheckMicros(*board, true), PaintMicros(form, *board));
     }
 
-    std::printf("\nauto-run in the window:\n");
+    // Each round runs the board with the population graph closed, then open,
+    // so that both halves of a pair see the machine alike.
+    std::printf("\nauto-run in the window (graph: the same with the population graph window open):\n");
     for (TMenuItem* pace : {form.MenuPaces[0], form.MenuUnlimited})
     for (const Scenario& scenario : scenarios) {
         pace->Click();
         std::printf("  %s\n", qPrintable(pace->Caption()));
         std::vector<double> rates;
+        std::vector<double> graphRates;
         std::vector<double> stops;
         std::vector<double> mainCpu;
         std::vector<double> workerCpu;
+        std::vector<double> graphMainCpu;
         double late = 0;
         for (int round = 0; round < kRounds; ++round) {
-            Load(form, *scenario.board(), folder);
-            const RunFigures figures = Run(form, kRunLength);
-            rates.push_back(figures.generationsPerSecond);
-            stops.push_back(figures.stopMs);
-            mainCpu.push_back(figures.mainCpuMicros);
-            workerCpu.push_back(figures.workerCpuMicros);
-            late = std::max(late, figures.clickLateMs);
+            for (const bool graph : {false, true}) {
+                if (graph) {
+                    form.MenuGraph->Click();
+                } else if (form.GraphWindow() != nullptr) {
+                    form.GraphWindow()->close();
+                }
+                Load(form, *scenario.board(), folder);
+                const RunFigures figures = Run(form, kRunLength);
+                if (graph) {
+                    graphRates.push_back(figures.generationsPerSecond);
+                    graphMainCpu.push_back(figures.mainCpuMicros);
+                    continue;
+                }
+                rates.push_back(figures.generationsPerSecond);
+                stops.push_back(figures.stopMs);
+                mainCpu.push_back(figures.mainCpuMicros);
+                workerCpu.push_back(figures.workerCpuMicros);
+                late = std::max(late, figures.clickLateMs);
+            }
         }
+        form.GraphWindow()->close();
         std::printf("  %-18s %9.0f generations/s (median; %.1f us each; CPU per generation: main %.1f us, "
                     "worker %.1f us)\n",
                     scenario.name, Median(rates), 1e6 / Median(rates), Median(mainCpu), Median(workerCpu));
+        std::printf("  %-18s %9.0f generations/s with the graph (median; main %.1f us); %.1f %% of the rate without "
+                    "(pairs:",
+                    "", Median(graphRates), Median(graphMainCpu), 100 * Median(graphRates) / Median(rates));
+        for (std::size_t i = 0; i < rates.size(); ++i) {
+            std::printf(" %.0f/%.0f", graphRates[i], rates[i]);
+        }
+        std::printf(")\n");
         std::printf("  %-18s stop to hand-back: max %.2f ms (", "", *std::max_element(stops.begin(), stops.end()));
         for (std::size_t i = 0; i < stops.size(); ++i) {
             std::printf("%s%.2f", i == 0 ? "" : ", ", stops[i]);
         }
         std::printf("); stop click up to %.2f ms late\n", late);
     }
+
+    std::printf("\npopulation graph redraw (%zu generations kept): %.1f us\n",
+                form.PopulationWatch().Populations().Size(), GraphRedrawMicros(form));
 
     ServeFor(std::chrono::milliseconds(100));
     const auto workerBefore = form.RunThread().CpuTime();

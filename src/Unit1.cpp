@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/edits.h"
+#include "graph_window.h"
 #include "view/geometry.h"
 #include "platform/application.h"
 #include "platform/clipboard.h"
@@ -172,9 +173,10 @@ void TForm1::BuildMenus() {
     MenuPaces[0]->SetChecked(true); // the fastest pace that paints every generation is the default
     MenuAnalysis = MainMenu1.AddSubmenu(QStringLiteral("解析(&I)"));
     MenuCycleStop = MenuAnalysis->AddCheckItem(QStringLiteral("周期で停止(&S)"));
+    MenuGraph = MenuAnalysis->Add(QStringLiteral("生物数グラフ(&G)"));
     MenuAbout = MainMenu1.AddCommand(QStringLiteral("バージョン情報(&A)"));
     for (TMenuItem* item : {MenuSave, MenuLoad, MenuExit, MenuUndo, MenuRedo, MenuCopy, MenuPaste, MenuUp, MenuRight,
-                            MenuDown, MenuLeft, MenuUnlimited, MenuCycleStop, MenuAbout}) {
+                            MenuDown, MenuLeft, MenuUnlimited, MenuCycleStop, MenuGraph, MenuAbout}) {
         item->OnClick = [this](TMenuItem* sender) { MenuClick(sender); };
     }
     for (TMenuItem* item : MenuPaces) {
@@ -212,6 +214,7 @@ void TForm1::FormCreate() {
     ShowRules();
     view->PaintBlankBoard(document.Board());
     document.AddListener(fateWatch); // first: the window shows what it knows
+    document.AddListener(populationWatch); // before the graph, which reads it
     document.AddListener(*this);
     OpenDialog.Options = ofHideReadOnly | ofFileMustExist;
     SaveDialog.Options = ofOverwritePrompt | ofHideReadOnly;
@@ -227,7 +230,13 @@ void TForm1::FormDestroy() {
     // touches nothing of the window after the request.
     runThread->Terminate();
     runThread.reset(); // joins the thread
+    if (graphWindow != nullptr) {
+        document.RemoveListener(*graphWindow);
+        delete graphWindow; // a child window of this one
+        graphWindow = nullptr;
+    }
     document.RemoveListener(*this);
+    document.RemoveListener(populationWatch);
     document.RemoveListener(fateWatch);
     for (TRadioGroup*& group : ruleGroups) {
         delete group; // a widget of the rule panel
@@ -259,6 +268,9 @@ void TForm1::UpdateControls() {
     MenuPaste->SetEnabled(boardFree);
     MenuCopy->SetEnabled(true); // copies what is on screen, also during a run
     DragAcceptFiles(boardFree);
+    if (graphWindow != nullptr) {
+        graphWindow->SetBoardFree(boardFree);
+    }
 }
 
 // A pick is the document's at once, as a step of its own; while the worker
@@ -324,11 +336,13 @@ void TForm1::ShowFate() {
     }
 }
 
-// Packs each generation once for both watches; the watch of the document
-// keeps the state, for the end of the run.
+// Packs each generation once for the watches; the watch of the document
+// keeps the state, for the end of the run. The population graph gets every
+// generation, also those the unlimited pace leaves unpainted.
 bool TForm1::GenerationComputed(const TBoardState& board) {
     runPacked = PackBoard(board.cells);
     fateWatch.ObserveRun(runPacked);
+    populationWatch.ObserveRun(PackedPopulation(runPacked));
     if (!runRepeats.Repeats()) {
         runRepeats.Observe(runPacked);
     }
@@ -487,6 +501,8 @@ void TForm1::MenuClick(TMenuItem* sender) {
         runThread->SetPeriod(TRunThread::kUnlimited);
     } else if (sender == MenuCycleStop) {
         cycleStop.store(MenuCycleStop->Checked());
+    } else if (sender == MenuGraph) {
+        OpenGraph();
     } else if (sender == MenuAbout) {
         ShowMessage(kAboutText);
     }
@@ -580,6 +596,14 @@ void TForm1::PasteFromClipboard() {
         at = PatternPlacement(centred);
     }
     document.Stamp(*pattern, at.left, at.top);
+}
+
+void TForm1::OpenGraph() {
+    if (graphWindow == nullptr) {
+        graphWindow = new TGraphWindow(this, populationWatch); // deleted by FormDestroy
+        document.AddListener(*graphWindow);
+    }
+    graphWindow->Open(!WorkerOwnsBoard());
 }
 
 void TForm1::SetPace(std::size_t index) { runThread->SetPeriod(kPacePeriods.at(index)); }

@@ -8,6 +8,7 @@
 
 #include "document/board_document.h"
 #include "document/fate_watch.h"
+#include "document/population_watch.h"
 #include "engine/repeat_finder.h"
 #include "engine/board_history.h"
 #include "engine/board_state.h"
@@ -26,6 +27,8 @@
 // The main window: the board picture, the rule panel, the buttons and menus,
 // and every command. The game itself is its document; the window follows it
 // as one of its listeners.
+class TGraphWindow;
+
 class TForm1 final : public TForm, public TRunWindow, private TBoardListener {
 public:
     TForm1();
@@ -69,6 +72,7 @@ public:
     std::array<TMenuItem*, 6> MenuPaces;
     TMenuItem* MenuAnalysis;
     TMenuItem* MenuCycleStop; // an auto-run stops at its first repeat
+    TMenuItem* MenuGraph;     // opens the population graph
     TMenuItem* MenuAbout;
     TOpenDialog OpenDialog;
     TSaveDialog SaveDialog;
@@ -98,6 +102,9 @@ public:
     const std::array<TRadioGroup*, kRuleCount>& RuleGroups() const { return ruleGroups; }
     const TRunThread& RunThread() const { return *runThread; }
     const TBoardHistory& History() const { return document.History(); }
+    const TPopulationWatch& PopulationWatch() const { return populationWatch; }
+    // The population graph once opened, else null.
+    TGraphWindow* GraphWindow() const { return graphWindow; }
     // From the start of a run until the board is handed back and the window
     // has taken it, the worker owns the board.
     bool WorkerOwnsBoard() const;
@@ -132,6 +139,7 @@ private:
     void SetPace(std::size_t index);
     // The fate text, set only when the fate known has changed.
     void ShowFate();
+    void OpenGraph();
 
     // The window as the document's listener: the view, the selectors and the
     // controls follow it.
@@ -145,6 +153,8 @@ private:
 
     TBoardDocument document;
     TFateWatch fateWatch{document};
+    TPopulationWatch populationWatch{document};
+    TGraphWindow* graphWindow = nullptr; // a window of its own, made when first opened
     TFate shownFate{};
     // The worker's: the run's own first repeat, and its packed generation.
     TRepeatFinder runRepeats;

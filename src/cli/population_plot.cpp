@@ -13,6 +13,8 @@
 #include <QSvgGenerator>
 
 #include "cli/png_picture.h"
+#include "storage/population_csv.h"
+#include "view/tick_step.h"
 
 namespace {
 
@@ -37,15 +39,6 @@ void EnsureGuiApplication() {
     static char platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
     static const auto application = std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// A round step giving about `count` ticks over `range`.
-double TickStep(double range, int count) {
-    const double raw = std::max(range, 1.0) / count;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 5.0})
-        if (raw <= factor * magnitude) return std::max(1.0, factor * magnitude);
-    return std::max(1.0, 10 * magnitude);
 }
 
 class TChart {
@@ -145,9 +138,8 @@ private:
 } // namespace
 
 std::string PopulationCsv(const TPopulationSeries& series) {
-    std::string text = "generation,population\n";
-    for (std::size_t g = 0; g < series.populations.size(); ++g)
-        text += std::to_string(g) + "," + std::to_string(series.populations[g]) + "\n";
+    std::string text(kPopulationCsvHeader);
+    AppendPopulationCsv(text, 0, series.populations);
     return text;
 }
 

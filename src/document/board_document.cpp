@@ -147,6 +147,8 @@ void TBoardDocument::ShowRunGeneration(const TBoardState& shown) {
 
 void TBoardDocument::EndRun() {
     EndChange();
+    runEnding_ = true;
     Notify(&TBoardListener::BoardReplaced);
+    runEnding_ = false;
     Notify(&TBoardListener::CommandsChanged);
 }

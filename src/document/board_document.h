@@ -69,6 +69,10 @@ public:
     void BeginRun();
     void ShowRunGeneration(const TBoardState& shown);
     void EndRun();
+    // True while EndRun tells the listeners that the board was replaced: the
+    // board is then the run's last generation, which goes on from the ones
+    // the run has shown.
+    bool RunEnding() const { return runEnding_; }
 
 private:
     // A command that changes the board in place: the board is kept before it,
@@ -84,6 +88,7 @@ private:
     TBoardState snapshot_{};
     TCellGrid scratch_{};
     bool snapshotSaved_ = false;
+    bool runEnding_ = false;
     TBoardHistory history_;
     std::filesystem::path fileName_;
     std::vector<TBoardListener*> listeners_;

@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/board_state.h"
+#include "engine/live_cells.h"
+#include "reference_step.h"
 #include "storage/board_file.h"
 
 // Last: Xlib defines macros such as None, Status and Bool.
@@ -277,6 +279,53 @@ protected:
         return std::nullopt;
     }
 
+    // Keys typed as a user would, into `window` once it has the focus, or
+    // into whichever window has it.
+    void Type(Window window, const std::vector<std::string>& keys) {
+        std::vector<std::string> command = {"/usr/bin/xdotool"};
+        if (window != None) {
+            command.insert(command.end(), {"windowfocus", "--sync", std::to_string(window)});
+        }
+        command.insert(command.end(), keys.begin(), keys.end());
+        Child tool(command, environment, dir + "/xdotool.out", dir + "/xdotool.err");
+        const std::optional<int> status = tool.WaitFor(20s);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
+            << "xdotool failed: " << ReadFile(dir + "/xdotool.err");
+    }
+
+    // The window's part of a grab of the whole screen.
+    QImage GrabWindow(Window window) {
+        const std::string shot = dir + "/window.png";
+        Child grab({SCREEN_GRAB_PATH, shot}, environment, dir + "/grab.out", dir + "/grab.err");
+        const std::optional<int> status = grab.WaitFor(10s);
+        if (!(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0)) {
+            ADD_FAILURE() << "screen_grab failed: " << ReadFile(dir + "/grab.err");
+            return {};
+        }
+        XWindowAttributes attributes;
+        int left = 0;
+        int top = 0;
+        Window unused = 0;
+        if (XGetWindowAttributes(x.get(), window, &attributes) == 0 ||
+            !XTranslateCoordinates(x.get(), window, DefaultRootWindow(x.get()), 0, 0, &left, &top, &unused)) {
+            ADD_FAILURE() << "the window is gone";
+            return {};
+        }
+        return QImage(QString::fromStdString(shot)).copy(left, top, attributes.width, attributes.height);
+    }
+
+    // Waits for a file to be written whole (the program writes it atomically).
+    bool WaitForFile(const std::string& path) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!std::filesystem::exists(path)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
+    }
+
     std::optional<QPoint> WaitForBoard(const Cells& alive) {
         return WaitOnScreen<QPoint>([&](const QImage& image) { return FindBoard(image, alive); });
     }
@@ -289,8 +338,9 @@ protected:
         return window.value_or(None);
     }
 
-    // Closes the main window as a window manager would, and wants a clean end.
-    void CloseAndExpectCleanEnd() {
+    // Closes the main window as a window manager would, and wants a clean end:
+    // nothing on stderr but any number of `tolerated` lines.
+    void CloseAndExpectCleanEnd(const std::string& tolerated = {}) {
         const Window window = FindWindow(x.get(), kWindowCaption);
         ASSERT_NE(window, None) << "no window titled \"" << kWindowCaption << "\"";
         SendDeleteWindow(x.get(), window);
@@ -298,7 +348,11 @@ protected:
         ASSERT_TRUE(status) << "the program did not end after its window was closed";
         ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
         EXPECT_EQ(WEXITSTATUS(*status), 0);
-        EXPECT_EQ(ReadFile(errPath), "");
+        std::string err = ReadFile(errPath);
+        for (std::size_t at; !tolerated.empty() && (at = err.find(tolerated)) != std::string::npos;) {
+            err.erase(at, tolerated.size());
+        }
+        EXPECT_EQ(err, "");
         EXPECT_EQ(ReadFile(dir + "/stdout.txt"), "");
     }
 
@@ -373,6 +427,66 @@ TEST_F(Executable, RefusedFileShowsItsMessageOverTheWindow) {
     SendDeleteWindow(x.get(), box);
     ASSERT_TRUE(WaitForBoard({})) << "the board is not blank";
     CloseAndExpectCleanEnd();
+}
+
+// "解析(&I)" → "生物数グラフ(&G)" opens the graph; it follows an auto-run, and
+// its own menu saves the picture and the numbers through the save dialog. The
+// numbers are the plain stepping's, from the loaded board to the generation
+// the run was stopped at.
+TEST_F(Executable, GraphWindowFollowsARunAndSavesItsPictureAndNumbers) {
+    auto stored = std::make_unique<TBoardState>();
+    const Cells cells = {{48, 47}, {49, 47}, {47, 48}, {48, 48}, {48, 49}}; // an R-pentomino
+    for (const auto& [cx, cy] : cells) {
+        stored->cells[CellIndex(cx, cy)] = cellAlive;
+    }
+    stored->rules = kDefaultRules;
+    SaveBoardFile(dir + "/r.lfd", *stored);
+    Start({dir + "/r.lfd"});
+    ASSERT_TRUE(WaitForBoard(cells));
+    const Window main = FindWindow(x.get(), kWindowCaption);
+    ASSERT_NE(main, None);
+
+    Type(main, {"key", "--delay", "200", "alt+i", "g"});
+    const Window graph = WaitForWindow("生物数グラフ");
+    ASSERT_NE(graph, None) << "no window titled 生物数グラフ";
+    std::this_thread::sleep_for(500ms);
+    const QImage before = GrabWindow(graph);
+
+    Type(main, {"key", "alt+r"}); // 自動更新(&R)
+    std::this_thread::sleep_for(1500ms);
+    const QImage during = GrabWindow(graph);
+    Type(main, {"key", "alt+c"}); // 中止(&C)
+    EXPECT_FALSE(before.isNull() || during.isNull() || before == during) << "the graph does not follow the run";
+    std::this_thread::sleep_for(500ms);
+
+    const std::string csv = dir + "/graph.csv";
+    const std::string png = dir + "/graph.png";
+    // The save dialog takes the focus: the name goes into it, then Enter.
+    for (const auto& [item, path] : {std::pair{"c", csv}, std::pair{"p", png}}) {
+        Type(graph, {"key", "--delay", "200", "alt+f", item});
+        std::this_thread::sleep_for(1s);
+        Type(None, {"type", path});
+        Type(None, {"key", "Return"});
+        ASSERT_TRUE(WaitForFile(path)) << "nothing written to " << path;
+    }
+
+    std::istringstream rows(ReadFile(csv));
+    std::string row;
+    ASSERT_TRUE(std::getline(rows, row));
+    EXPECT_EQ(row, "generation,population");
+    int generation = 0;
+    for (; std::getline(rows, row); ++generation) {
+        ASSERT_EQ(row, std::to_string(generation) + "," + std::to_string(CountLive(stored->cells)));
+        ReferenceStep(*stored, stored->rules);
+    }
+    EXPECT_GT(generation, 100) << "the run was not followed";
+    QImage picture;
+    ASSERT_TRUE(picture.load(QString::fromStdString(png), "PNG"));
+    EXPECT_GE(picture.width(), 200);
+    EXPECT_GE(picture.height(), 100);
+
+    // Qt's file dialog says this on a machine without an icon theme.
+    CloseAndExpectCleanEnd("QPixmap::scaleWidth: Pixmap is a null pixmap\n");
 }
 
 } // namespace
