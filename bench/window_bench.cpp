@@ -152,8 +152,9 @@ double StepMicros(const TBoardState& start) {
     return Micro(Clock::now() - from).count() / kSteps;
 }
 
-// What the worker adds to each step for the cycle check: the window packs the
-// generation and has both its watches observe it.
+// What the worker adds to each step for the cycle check: the window packs and
+// digests the generation and has both its watches observe it, as
+// TForm1::GenerationComputed does.
 double StepWithCycleCheckMicros(const TBoardState& start) {
     auto board = std::make_unique<TBoardState>(start);
     auto finder = std::make_unique<TRepeatFinder>();
@@ -166,9 +167,11 @@ double StepWithCycleCheckMicros(const TBoardState& start) {
     for (int i = 0; i < kSteps; ++i) {
         StepGeneration(*board, board->rules);
         *packed = PackBoard(board->cells);
+        if (finder->Repeats() && document->Repeats()) continue;
+        const std::uint64_t digest = PackedDigest(*packed);
         for (TRepeatFinder* watch : {finder.get(), document.get()}) {
             if (!watch->Repeats()) {
-                watch->Observe(*packed);
+                watch->Observe(*packed, digest);
             }
         }
     }

@@ -324,13 +324,16 @@ void TForm1::ShowFate() {
     }
 }
 
-// Packs each generation once for both watches; the watch of the document
-// keeps the state, for the end of the run.
+// Packs and digests each generation once for both watches; the watch of the
+// document keeps the state, for the end of the run.
 bool TForm1::GenerationComputed(const TBoardState& board) {
     runPacked = PackBoard(board.cells);
-    fateWatch.ObserveRun(runPacked);
-    if (!runRepeats.Repeats()) {
-        runRepeats.Observe(runPacked);
+    if (runRepeats.Repeats()) {
+        fateWatch.ObserveRun(runPacked);
+    } else {
+        const std::uint64_t digest = PackedDigest(runPacked);
+        runRepeats.Observe(runPacked, digest);
+        fateWatch.ObserveRun(runPacked, digest);
     }
     return runRepeats.Repeats() && cycleStop.load();
 }
