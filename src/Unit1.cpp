@@ -503,29 +503,13 @@ void TForm1::WMDropFiles(const QStringList& files) {
     OpenFile(ToPath(files.first()));
 }
 
+// A pattern by its extension, onto a cleared board under its own rule and
+// placed as zoltemia-cli places it; any other name is taken for a board file.
 void TForm1::OpenFile(const std::filesystem::path& path) {
     if (WorkerOwnsBoard()) {
         return;
     }
-    // A pattern by its extension; any other name is taken for a board file.
-    if (const auto format = BoardFormatFromExtension(path); format && BoardFormatRow(*format).pattern) {
-        ImportPattern(path, *format);
-    } else {
-        LoadBoardFrom(path);
-    }
-}
-
-void TForm1::LoadBoardFrom(const std::filesystem::path& path) {
-    if (const auto loaded = LoadBoardFromPath(path, TBoardFormat::BoardFile, std::nullopt, loadBoard); !loaded) {
-        ShowMessage(LoadErrorText(loaded.error(), TBoardFormat::BoardFile));
-        return;
-    }
-    document.ReplaceFromFile(loadBoard, path);
-}
-
-// A new game holding the pattern, placed as zoltemia-cli places it, under the
-// pattern's own rule.
-void TForm1::ImportPattern(const std::filesystem::path& path, TBoardFormat format) {
+    const TBoardFormat format = BoardFormatFromExtension(path).value_or(TBoardFormat::BoardFile);
     const auto loaded = LoadBoardFromPath(path, format, std::nullopt, loadBoard);
     if (!loaded) {
         ShowMessage(LoadErrorText(loaded.error(), format));
