@@ -24,6 +24,7 @@
 #include "engine/fate.h"
 #include "engine/generation.h"
 #include "engine/packed_board.h"
+#include "engine/repeat_finder.h"
 #include "life_rle.h"
 #include "reference_step.h"
 
@@ -98,6 +99,25 @@ void PackedBench(benchmark::State& state, const TSoup& soup, bool track, std::in
         benchmark::ClobberMemory();
     }
     if (target != 0) hwy::SetSupportedTargetsForTest(0);
+}
+
+// The packed step with the check a window makes every generation of a run:
+// the repeat finder, which must find the first repeat as it happens. It starts
+// afresh every kWindowRun generations, so that its table fills as in a long run.
+constexpr std::int64_t kWindowRun = 100'000;
+
+void RepeatsBench(benchmark::State& state, const TSoup& soup) {
+    const TRuleActions actions = RuleActions(soup.rules);
+    TPackedBoard board = PackBoard(StartBoard(soup)->cells);
+    auto finder = std::make_unique<TRepeatFinder>();
+    finder->Restart(board, soup.rules);
+    for (auto _ : state) {
+        StepPacked(board, actions);
+        if (!finder->Repeats()) finder->Observe(board);
+        if (finder->Generation() == kWindowRun) finder->Restart(board, soup.rules);
+        benchmark::DoNotOptimize(&board);
+        benchmark::ClobberMemory();
+    }
 }
 
 // Scratch files for bgolly, removed at exit.
@@ -181,25 +201,29 @@ public:
     void PrintRatios() const {
         std::printf("\nµs per generation (CPU time; bgolly: its own process, runs of %d and %d generations)\n",
                     kBgollyGenerations, 2 * kBgollyGenerations);
-        std::printf("%-9s %10s %8s %8s %8s %8s %15s %12s %12s %14s\n", "board", "reference", "fast", "packed",
-                    "+cycle", "bgolly", "reference/fast", "bgolly/fast", "fast/packed", "bgolly/packed");
+        std::printf("%-9s %10s %8s %8s %8s %8s %8s %15s %12s %12s %14s\n", "board", "reference", "fast", "packed",
+                    "+cycle", "+repeats", "bgolly", "reference/fast", "bgolly/fast", "fast/packed", "bgolly/packed");
         for (const TSoup& soup : kSoups) {
             const auto reference = Find("reference/" + soup.name);
             const auto fast = Find("fast/" + soup.name);
             const auto packed = Find("packed/" + soup.name);
             const auto tracked = Find("packed+cycle/" + soup.name);
+            const auto repeats = Find("packed+repeats/" + soup.name);
             const auto bgolly = Find("bgolly/" + soup.name);
-            std::printf("%-9s %10s %8s %8s %8s %8s %15s %12s %12s %14s\n", soup.name.c_str(), Text(reference).c_str(),
-                        Text(fast).c_str(), Text(packed).c_str(), Text(tracked).c_str(), Text(bgolly).c_str(),
+            std::printf("%-9s %10s %8s %8s %8s %8s %8s %15s %12s %12s %14s\n", soup.name.c_str(),
+                        Text(reference).c_str(), Text(fast).c_str(), Text(packed).c_str(), Text(tracked).c_str(),
+                        Text(repeats).c_str(), Text(bgolly).c_str(),
                         Ratio(reference, fast).c_str(), Ratio(bgolly, fast).c_str(), Ratio(fast, packed).c_str(),
                         Ratio(bgolly, packed).c_str());
         }
-        std::printf("\nThe cycle check on top of the packed step (+cycle / packed - 1):");
-        for (const TSoup& soup : kSoups) {
-            const auto packed = Find("packed/" + soup.name);
-            const auto tracked = Find("packed+cycle/" + soup.name);
-            if (packed && tracked && *packed > 0)
-                std::printf(" %s %+.0f%%", soup.name.c_str(), (*tracked / *packed - 1) * 100);
+        for (const std::string check : {"cycle", "repeats"}) {
+            std::printf("\nThe %s check on top of the packed step (+%s / packed - 1):", check.c_str(), check.c_str());
+            for (const TSoup& soup : kSoups) {
+                const auto packed = Find("packed/" + soup.name);
+                const auto checked = Find("packed+" + check + "/" + soup.name);
+                if (packed && checked && *packed > 0)
+                    std::printf(" %s %+.0f%%", soup.name.c_str(), (*checked / *packed - 1) * 100);
+            }
         }
         std::printf("\n");
         for (const std::string step : {"fast", "packed"}) {
@@ -256,6 +280,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("packed/" + soup.name).c_str(), PackedBench, soup, false, 0)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("packed+cycle/" + soup.name).c_str(), PackedBench, soup, true, 0)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("packed+repeats/" + soup.name).c_str(), RepeatsBench, soup)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("bgolly/" + soup.name).c_str(), BgollyBench, soup)
             ->UseManualTime()

@@ -156,9 +156,10 @@ double StepMicros(const TBoardState& start) {
     return Micro(Clock::now() - from).count() / kSteps;
 }
 
-// What the worker adds to each step for the cycle check: the window packs the
-// generation and has both its watches observe it; with `population`, it also
-// counts the packed generation into the population graph's ring.
+// What the worker adds to each step for the cycle check: the window packs and
+// digests the generation and has both its watches observe it, as
+// TForm1::GenerationComputed does; with `population`, it also counts the
+// packed generation into the population graph's ring.
 double StepWithCycleCheckMicros(const TBoardState& start, bool population) {
     auto board = std::make_unique<TBoardState>(start);
     auto finder = std::make_unique<TRepeatFinder>();
@@ -175,9 +176,11 @@ double StepWithCycleCheckMicros(const TBoardState& start, bool population) {
         if (population) {
             ring->Append(PackedPopulation(*packed));
         }
+        if (finder->Repeats() && document->Repeats()) continue;
+        const std::uint64_t digest = PackedDigest(*packed);
         for (TRepeatFinder* watch : {finder.get(), document.get()}) {
             if (!watch->Repeats()) {
-                watch->Observe(*packed);
+                watch->Observe(*packed, digest);
             }
         }
     }

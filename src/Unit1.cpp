@@ -336,15 +336,18 @@ void TForm1::ShowFate() {
     }
 }
 
-// Packs each generation once for the watches; the watch of the document
-// keeps the state, for the end of the run. The population graph gets every
-// generation, also those the unlimited pace leaves unpainted.
+// Packs and digests each generation once for the watches; the watch of the
+// document keeps the state, for the end of the run. The population graph gets
+// every generation, also those the unlimited pace leaves unpainted.
 bool TForm1::GenerationComputed(const TBoardState& board) {
     runPacked = PackBoard(board.cells);
-    fateWatch.ObserveRun(runPacked);
     populationWatch.ObserveRun(PackedPopulation(runPacked));
-    if (!runRepeats.Repeats()) {
-        runRepeats.Observe(runPacked);
+    if (runRepeats.Repeats()) {
+        fateWatch.ObserveRun(runPacked);
+    } else {
+        const std::uint64_t digest = PackedDigest(runPacked);
+        runRepeats.Observe(runPacked, digest);
+        fateWatch.ObserveRun(runPacked, digest);
     }
     return runRepeats.Repeats() && cycleStop.load();
 }
@@ -516,29 +519,13 @@ void TForm1::WMDropFiles(const QStringList& files) {
     OpenFile(ToPath(files.first()));
 }
 
+// A pattern by its extension, onto a cleared board under its own rule and
+// placed as zoltemia-cli places it; any other name is taken for a board file.
 void TForm1::OpenFile(const std::filesystem::path& path) {
     if (WorkerOwnsBoard()) {
         return;
     }
-    // A pattern by its extension; any other name is taken for a board file.
-    if (const auto format = BoardFormatFromExtension(path); format && BoardFormatRow(*format).pattern) {
-        ImportPattern(path, *format);
-    } else {
-        LoadBoardFrom(path);
-    }
-}
-
-void TForm1::LoadBoardFrom(const std::filesystem::path& path) {
-    if (const auto loaded = LoadBoardFromPath(path, TBoardFormat::BoardFile, std::nullopt, loadBoard); !loaded) {
-        ShowMessage(LoadErrorText(loaded.error(), TBoardFormat::BoardFile));
-        return;
-    }
-    document.ReplaceFromFile(loadBoard, path);
-}
-
-// A new game holding the pattern, placed as zoltemia-cli places it, under the
-// pattern's own rule.
-void TForm1::ImportPattern(const std::filesystem::path& path, TBoardFormat format) {
+    const TBoardFormat format = BoardFormatFromExtension(path).value_or(TBoardFormat::BoardFile);
     const auto loaded = LoadBoardFromPath(path, format, std::nullopt, loadBoard);
     if (!loaded) {
         ShowMessage(LoadErrorText(loaded.error(), format));

@@ -127,8 +127,6 @@ private:
     // A user's pick on the selector for `count` live neighbours.
     void RuleClicked(std::int32_t count, std::int32_t code);
     void ShowRules();
-    void LoadBoardFrom(const std::filesystem::path& path);
-    void ImportPattern(const std::filesystem::path& path, TBoardFormat format);
     // Sets every control from the run phase and the document.
     void UpdateControls();
 

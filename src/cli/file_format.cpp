@@ -79,8 +79,11 @@ std::string PictureHint(bool picture) {
     return picture ? "; pictures are painted by render: zoltemia-cli render IN -o OUT.png" : "";
 }
 
+// `deviceDefault`: the choice for an output that is a character device
+// without a telling name, such as /dev/null, where the format is no one's
+// concern but the writer's.
 std::size_t Resolve(const std::string& path, const std::string& named, const std::vector<TChoice>& choices,
-                    const char* option, bool hintRender) {
+                    const char* option, bool hintRender, std::optional<std::size_t> deviceDefault = std::nullopt) {
     const std::vector<std::string> names = Names(choices);
     if (!named.empty()) {
         const auto found = ByName(choices, named);
@@ -94,6 +97,8 @@ std::size_t Resolve(const std::string& path, const std::string& named, const std
         FailUsage(std::string("- needs ") + option + " FORMAT (" + Joined(names) + ")");
     }
     const auto found = ByExtension(choices, path);
+    std::error_code error;
+    if (!found && deviceDefault && std::filesystem::is_character_file(path, error)) return *deviceDefault;
     if (!found) {
         FailUsage(path + ": cannot tell the format from the name; end it in " + Joined(Extensions(choices), ".") +
                   " or give " + option + " FORMAT" + PictureHint(hintRender && ByExtension(kPictureChoices, path)));
@@ -107,7 +112,14 @@ std::string BoardFormatNames() { return Joined(Names(BoardChoices())); }
 
 TBoardFormat ResolveBoardFormat(const std::string& path, const std::string& named, const char* option) {
     const bool writing = std::string_view(option) == "--to";
-    return BoardFormats()[Resolve(path, named, BoardChoices(), option, writing)].format;
+    const auto& formats = BoardFormats();
+    const auto boardFile = static_cast<std::size_t>(
+        std::find_if(formats.begin(), formats.end(),
+                     [](const TBoardFormatRow& row) { return row.format == TBoardFormat::BoardFile; }) -
+        formats.begin());
+    return formats[Resolve(path, named, BoardChoices(), option, writing,
+                           writing ? std::optional(boardFile) : std::nullopt)]
+        .format;
 }
 
 TPictureFormat ResolvePictureFormat(const std::string& path, const std::string& named) {

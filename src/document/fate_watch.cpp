@@ -11,13 +11,22 @@ TFate TFateWatch::Fate() const {
     return fate;
 }
 
-void TFateWatch::ObserveRun(const TPackedBoard& next) { Observe(next); }
+void TFateWatch::ObserveRun(const TPackedBoard& next, std::uint64_t digest) {
+    Observe(next, [digest] { return digest; });
+}
+
+void TFateWatch::ObserveRun(const TPackedBoard& next) {
+    Observe(next, [&next] { return PackedDigest(next); });
+}
 
 void TFateWatch::CellEdited(std::int32_t, std::int32_t) { Restart(); }
 
 void TFateWatch::CellsEdited() { Restart(); }
 
-void TFateWatch::GenerationStepped() { Observe(PackBoard(document_.Board().cells)); }
+void TFateWatch::GenerationStepped() {
+    const TPackedBoard next = PackBoard(document_.Board().cells);
+    ObserveRun(next);
+}
 
 // The end of a run replaces the board by the run's last generation, which
 // goes on from the states seen; anything else starts over.
@@ -31,16 +40,30 @@ void TFateWatch::RulesChanged() { Restart(); }
 void TFateWatch::Restart() {
     last_ = PackBoard(document_.Board().cells);
     rules_ = document_.Board().rules;
+    shown_ = 0;
     finder_.Restart(last_, rules_);
+    const TRuleActions actions = RuleActions(rules_);
+    TPackedBoard ahead = last_;
+    while (!finder_.Repeats() && finder_.Generation() < kLookAhead) {
+        StepPacked(ahead, actions);
+        finder_.Observe(ahead);
+    }
     Publish();
 }
 
-void TFateWatch::Observe(const TPackedBoard& next) {
+// Generations the look-ahead has seen already are only counted.
+template <class TDigest> void TFateWatch::Observe(const TPackedBoard& next, TDigest digest) {
     last_ = next;
-    if (!finder_.Repeats() && finder_.Observe(next)) Publish();
+    ++shown_;
+    if (!finder_.Repeats() && shown_ > finder_.Generation()) finder_.Observe(next, digest());
+    Publish();
 }
 
 void TFateWatch::Publish() {
-    const TFate& fate = finder_.Fate();
-    published_.store(static_cast<std::uint64_t>(fate.kind) | static_cast<std::uint64_t>(fate.period) << 2);
+    std::uint64_t published = 0;
+    if (finder_.Repeats() && shown_ >= finder_.OnCycleFrom()) {
+        const TFate& fate = finder_.Fate();
+        published = static_cast<std::uint64_t>(fate.kind) | static_cast<std::uint64_t>(fate.period) << 2;
+    }
+    published_.store(published);
 }

@@ -21,6 +21,9 @@ std::optional<TFateKind> FateOfName(std::string_view name) {
 }
 
 TFateTracker::TFateTracker(const TPackedBoard& start, const TRuleTable& rules) : actions_(RuleActions(rules)) {
+    // One state per power of two of a 64-bit generation at most: observing
+    // never allocates.
+    checkpoints_.reserve(64);
     checkpoints_.push_back({0, start});
 }
 

@@ -365,6 +365,18 @@ TEST_F(Cli, DevicesAndNamedPipesTakeTheOutputAsAStream) {
     const TToolRun null = Run({"run", "glider.rle", "-n", "1", "-o", "/dev/null", "--to", "rle"});
     EXPECT_EQ(null.status, 0) << null.err;
     EXPECT_EQ(null.out, "generation 1, population 5\n");
+    // A device's name tells no format: a board goes as a board file, where a
+    // name of no format is still refused.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"run", "glider.rle", "-n", "1", "-o", "/dev/null"},
+          std::vector<std::string>{"convert", "glider.rle", "/dev/null"}}) {
+        const TToolRun device = Run(arguments);
+        EXPECT_EQ(device.status, 0) << arguments.front() << ": " << device.err;
+        EXPECT_EQ(device.err, "");
+    }
+    const TToolRun file = Run({"run", "glider.rle", "-n", "1", "-o", "glider.out"});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_FALSE(fs::exists(dir / "glider.out"));
 
     const fs::path pipe = dir / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);

@@ -21,36 +21,39 @@ QString FateShown(const TForm1& form) { return form.fateP->Caption(); }
 struct FateCase {
     const char* name;
     std::vector<Cell> cells;
-    int stepsToKnow; // the first generation that repeats an earlier one
+    int stepsToKnow; // the first generation on the cycle
     QString text;
 };
 
-TEST_F(FateTextTest, ShowsTheFateOnceAStepRepeatsAnEarlierState) {
+// The board is looked at ahead as soon as it changes, so the text shows from
+// the first generation on the cycle on: at once for a board that is on it.
+TEST_F(FateTextTest, ShowsTheFateOnceTheBoardShownIsOnItsCycle) {
     const FateCase cases[] = {
-        {"empty", {}, 1, QStringLiteral("全滅")},
-        {"single cell", {{5, 5}}, 2, QStringLiteral("全滅")},
-        {"block", kBlock, 1, QStringLiteral("静止")},
-        {"blinker", kBlinker, 2, QStringLiteral("周期 2")},
-        {"blinker and block", Concat(kBlinker, kBlock), 2, QStringLiteral("周期 2")},
+        {"empty", {}, 0, QStringLiteral("全滅")},
+        {"single cell", {{5, 5}}, 1, QStringLiteral("全滅")},
+        {"block", kBlock, 0, QStringLiteral("静止")},
+        {"block after a step", {{10, 10}, {11, 10}, {10, 11}}, 1, QStringLiteral("静止")},
+        {"blinker", kBlinker, 0, QStringLiteral("周期 2")},
+        {"blinker and block", Concat(kBlinker, kBlock), 0, QStringLiteral("周期 2")},
+        {"blinker and dying cell", Concat(kBlinker, {{5, 5}}), 1, QStringLiteral("周期 2")},
     };
     for (const FateCase& c : cases) {
         SCOPED_TRACE(c.name);
-        form->Document().Clear(); // a change: the tracking starts over
+        form->Document().Clear();
         DrawCells(c.cells);
-        EXPECT_EQ(FateShown(*form), QString());
-        for (int step = 1; step < c.stepsToKnow; ++step) {
-            form->NextButton->click();
+        for (int step = 0; step < c.stepsToKnow; ++step) {
             EXPECT_EQ(FateShown(*form), QString()) << "after step " << step;
+            form->NextButton->click();
         }
-        form->NextButton->click();
         EXPECT_EQ(FateShown(*form), c.text);
         form->NextButton->click(); // stays known
         EXPECT_EQ(FateShown(*form), c.text);
     }
 }
 
-// Whatever changes the board other than a step starts the tracking over.
-TEST_F(FateTextTest, EveryOtherChangeClearsTheTextAndTrackingStartsOver) {
+// Whatever changes the board other than a step starts over from the new
+// board: the text is what plain stepping says of that board.
+TEST_F(FateTextTest, EveryOtherChangeStartsOverFromTheNewBoard) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"edit", [this] { ClickPixel(5 * 80 + 2, 5 * 80 + 2); }},
         {"undo", [this] { form->MenuUndo->Click(); }},
@@ -62,17 +65,17 @@ TEST_F(FateTextTest, EveryOtherChangeClearsTheTextAndTrackingStartsOver) {
         SCOPED_TRACE(name);
         form->Document().Clear();
         form->Document().SetRules(kDefaultRules);
-        DrawCells(kBlinker);
-        form->NextButton->click();
+        DrawCells(Concat(kBlinker, {{5, 5}}));
         form->NextButton->click();
         ASSERT_EQ(FateShown(*form), QStringLiteral("周期 2"));
         change();
-        EXPECT_EQ(FateShown(*form), QString());
-        // From the new board on, a repeat is found again.
-        for (int step = 0; step < 8 && FateShown(*form).isEmpty(); ++step) {
+        const TFateAnalysis slow = SlowFate(*CopyOf(Board()), 1000);
+        ASSERT_NE(slow.fate.kind, TFateKind::None);
+        for (int step = 0; step < slow.fate.transient; ++step) {
+            EXPECT_EQ(FateShown(*form), QString()) << "after step " << step;
             form->NextButton->click();
         }
-        EXPECT_FALSE(FateShown(*form).isEmpty());
+        EXPECT_EQ(FateShown(*form), FateText(slow.fate));
     }
 }
 

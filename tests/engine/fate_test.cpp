@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "allocation_count.h"
 #include "board_patterns.h"
 #include "engine/board_state.h"
 #include "engine/fate_analysis.h"
@@ -145,6 +146,48 @@ TEST(RepeatFinder, StopsAtTheFirstRepeatOfPlainStepping) {
         EXPECT_EQ(finder->Generation(), slow.fate.transient + slow.fate.period);
         EXPECT_EQ(finder->Fate().transient, slow.fate.transient);
         EXPECT_EQ(finder->Fate().period, slow.fate.period);
+    }
+}
+
+// Runs far longer than a table of a few thousand generations, as a window
+// feeds them: the first repeat still exact, the table still consulted past
+// every size it once grew through, and not one allocation per generation.
+TEST(RepeatFinder, AllocatesNothingPerGenerationFarIntoARun) {
+    struct TLongRun {
+        const char* name;
+        unsigned seed;
+        std::int32_t side;
+        TRuleTable rules;
+        std::int64_t budget;
+    };
+    const TLongRun runs[] = {
+        {"classic soup, T = 2646", 11, 24, kDefaultRules, 20000},
+        {"classic soup, T = 3254", 3, 48, kDefaultRules, 20000},
+        {"linear rule, no repeat", 7, 96, kLinear, 20000},
+    };
+    auto finder = std::make_unique<TRepeatFinder>();
+    for (const TLongRun& run : runs) {
+        SCOPED_TRACE(run.name);
+        auto board = BoardWithRules(run.rules);
+        std::mt19937 rng(run.seed);
+        PlaceSoup(*board, rng, (kBoardSide - run.side) / 2, (kBoardSide - run.side) / 2, run.side, 0.35);
+        const TFateAnalysis slow = SlowFate(*board, run.budget);
+        TPackedBoard state = PackBoard(board->cells);
+        const TRuleActions actions = RuleActions(run.rules);
+        finder->Restart(state, run.rules);
+        const long before = Allocations();
+        while (!finder->Repeats() && finder->Generation() < run.budget) {
+            StepPacked(state, actions);
+            finder->Observe(state);
+        }
+        EXPECT_EQ(Allocations(), before);
+        ASSERT_EQ(finder->Fate().kind, slow.fate.kind);
+        if (slow.fate.kind == TFateKind::None) continue;
+        EXPECT_GT(slow.fate.transient + slow.fate.period, 2048);
+        EXPECT_EQ(finder->Generation(), slow.fate.transient + slow.fate.period);
+        EXPECT_EQ(finder->Fate().transient, slow.fate.transient);
+        EXPECT_EQ(finder->Fate().period, slow.fate.period);
+        EXPECT_EQ(finder->OnCycleFrom(), slow.fate.transient);
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <gtest/gtest.h>
 
 #include "engine/board_state.h"
@@ -221,6 +222,39 @@ void SendDeleteWindow(Display* display, Window window) {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XFlush(display);
+}
+
+// A click of the left button at (x, y) of the window, as the X server
+// delivers one.
+void SendClick(Display* display, Window window, int x, int y) {
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        XEvent event{};
+        event.xbutton.type = type;
+        event.xbutton.display = display;
+        event.xbutton.window = window;
+        event.xbutton.root = DefaultRootWindow(display);
+        event.xbutton.x = x;
+        event.xbutton.y = y;
+        event.xbutton.button = Button1;
+        event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+        event.xbutton.same_screen = True;
+        event.xbutton.time = CurrentTime;
+        XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
+// The pixels of a rectangle of a grab, to compare with another grab's.
+QImage Crop(const QImage& grabbed, const QRect& rectangle) {
+    return grabbed.copy(rectangle).convertToFormat(QImage::Format_RGB32);
+}
+
+// One colour all over: a panel without text.
+bool IsBlank(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0)) return false;
+    return true;
 }
 
 class Executable : public ::testing::Test {
@@ -487,6 +521,81 @@ TEST_F(Executable, GraphWindowFollowsARunAndSavesItsPictureAndNumbers) {
 
     // Qt's file dialog says this on a machine without an icon theme.
     CloseAndExpectCleanEnd("QPixmap::scaleWidth: Pixmap is a null pixmap\n");
+}
+
+// The fate panel of the real window, beside the generation, read off the
+// screen: a blinker's "周期 2" once a step is shown, and for a blinker beside
+// a cell that dies, nothing before the step and the same text after it. A
+// pulsar's "周期 3" tells the panel's texts apart.
+TEST_F(Executable, ShowsTheBlinkersPeriodAfterOneStep) {
+    const Cells blinker = {{47, 48}, {48, 48}, {49, 48}};
+    Cells blinkerAndCell = blinker;
+    blinkerAndCell.insert({5, 5});
+    const auto save = [&](const std::string& name, const Cells& cells) {
+        auto stored = std::make_unique<TBoardState>();
+        for (const auto& [cx, cy] : cells) stored->cells[CellIndex(cx, cy)] = cellAlive;
+        stored->rules = kDefaultRules;
+        SaveBoardFile(dir + "/" + name, *stored);
+        return dir + "/" + name;
+    };
+    std::ofstream(dir + "/pulsar.cells") << "..OOO...OOO\n\nO....O.O....O\nO....O.O....O\nO....O.O....O\n"
+                                            "..OOO...OOO\n\n..OOO...OOO\nO....O.O....O\nO....O.O....O\n"
+                                            "O....O.O....O\n\n..OOO...OOO\n";
+
+    // The panel's rectangle on the screen, from where the board is; a step
+    // is a click on "世代更新(&N)".
+    std::optional<QPoint> client;
+    const auto panel = [&] { return QRect(client->x() + 424, client->y() + 488, 90, 18); };
+    const auto grabPanel = [&](const std::function<bool(const QImage&)>& wanted) {
+        return WaitOnScreen<QImage>([&](const QImage& image) -> std::optional<QImage> {
+            const QImage shown = Crop(image, panel());
+            return wanted(shown) ? std::optional<QImage>(shown) : std::nullopt;
+        });
+    };
+    const auto step = [&] {
+        const Window window = FindWindow(x.get(), kWindowCaption);
+        ASSERT_NE(window, None);
+        int left = 0;
+        int top = 0;
+        Window unused = 0;
+        XTranslateCoordinates(x.get(), window, DefaultRootWindow(x.get()), 0, 0, &left, &top, &unused);
+        SendClick(x.get(), window, client->x() - left + 608 + 48, client->y() - top + 352 + 12);
+    };
+    const auto open = [&](const std::string& path, const Cells& cells) {
+        Start({path});
+        const std::optional<QPoint> board = WaitForBoard(cells);
+        ASSERT_TRUE(board) << "the file's cells are not on the screen";
+        client = *board - QPoint(8, 2);
+    };
+
+    open(save("blinker.lfd", blinker), blinker);
+    step();
+    ASSERT_TRUE(WaitForBoard({{48, 47}, {48, 48}, {48, 49}})) << "the step is not on the screen";
+    const std::optional<QImage> period2 = grabPanel([](const QImage& shown) { return !IsBlank(shown); });
+    ASSERT_TRUE(period2) << "no text in the fate panel";
+    CloseAndExpectCleanEnd();
+
+    open(save("blinker-and-cell.lfd", blinkerAndCell), blinkerAndCell);
+    const std::optional<QImage> before = grabPanel([](const QImage&) { return true; });
+    ASSERT_TRUE(before);
+    EXPECT_TRUE(IsBlank(*before)) << "the fate shows before the cell has died";
+    step();
+    ASSERT_TRUE(WaitForBoard({{48, 47}, {48, 48}, {48, 49}}));
+    EXPECT_TRUE(grabPanel([&](const QImage& shown) { return shown == *period2; }))
+        << "the panel does not show the blinker's text";
+    CloseAndExpectCleanEnd();
+
+    Cells pulsar;
+    std::istringstream rows(ReadFile(dir + "/pulsar.cells"));
+    std::string row;
+    for (int y = 0; std::getline(rows, row); ++y)
+        for (int column = 0; column < static_cast<int>(row.size()); ++column)
+            if (row[static_cast<std::size_t>(column)] == 'O') pulsar.insert({column + 41, y + 41}); // centred
+    open(dir + "/pulsar.cells", pulsar);
+    const std::optional<QImage> period3 = grabPanel([](const QImage& shown) { return !IsBlank(shown); });
+    ASSERT_TRUE(period3) << "no text in the fate panel for a pulsar";
+    EXPECT_NE(*period3, *period2);
+    CloseAndExpectCleanEnd();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -51,6 +52,35 @@ protected:
 
     std::unique_ptr<TForm1> form;
 };
+
+// The window as it looked before the fate panel and the analysis menu came,
+// recorded in data/: today's grab has the same pixels but in the panel and in
+// the menu bar from the analysis menu's title on, which moved the one after it.
+// A cleared board is the blank one, with its fate in the panel.
+TEST_F(Startup, PixelsOutsideTheFatePanelAreThoseOfTheGivenLayout) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->Document().Clear();
+    const QImage now = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage given = QImage(QStringLiteral(ZOLTEMIA_TEST_DATA "/window_before_fate.png"))
+                             .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(given.isNull());
+    ASSERT_EQ(now.size(), given.size());
+    const QRect panel(form->fateP->mapTo(form.get(), QPoint(0, 0)), form->fateP->size());
+    const QRect bar = form->menuBar()->geometry();
+    const QRect analysis = form->menuBar()->actionGeometry(form->MenuAnalysis->Action()).translated(bar.topLeft());
+    const QRect moved(analysis.left(), bar.top(), bar.right() + 1 - analysis.left(), bar.height());
+    int differing = 0;
+    for (int y = 0; y < now.height(); ++y) {
+        for (int x = 0; x < now.width(); ++x) {
+            if (panel.contains(x, y) || moved.contains(x, y) || now.pixel(x, y) == given.pixel(x, y)) continue;
+            if (differing++ == 0) ADD_FAILURE() << "first differing pixel (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(form->fateP->Caption(), QStringLiteral("全滅"));
+    EXPECT_NE(now.copy(panel), given.copy(panel));
+}
 
 TEST_F(Startup, WindowCaptionEndsWithABlankAndTheWindowHasItsOuterSize) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("ゾルテミア "));
