@@ -7,7 +7,9 @@
 std::string Rows(const std::filesystem::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
     std::string text;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Read-write, never created: a census killed mid-transaction leaves a hot
+    // journal that only a writable connection may roll back before reading.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         ADD_FAILURE() << "cannot open " << path;
         return text;
