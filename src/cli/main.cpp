@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/analyse_command.h"
+#include "cli/atlas_command.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
 #include "cli/convert_command.h"
@@ -29,6 +30,7 @@ constexpr TCommandFactory kCommands[] = {
     MakeCommand<TRenderCommand>,
     MakeCommand<TAnalyseCommand>,
     MakeCommand<TPlotCommand>,
+    MakeCommand<TAtlasCommand>,
 };
 
 constexpr const char* kPrefix = "zoltemia-cli: ";
