@@ -26,6 +26,8 @@
 // The main window: the board picture, the rule panel, the buttons and menus,
 // and every command. The game itself is its document; the window follows it
 // as one of its listeners.
+class TRuleAtlasForm;
+
 class TForm1 final : public TForm, public TRunWindow, private TBoardListener {
 public:
     TForm1();
@@ -69,6 +71,7 @@ public:
     std::array<TMenuItem*, 6> MenuPaces;
     TMenuItem* MenuAnalysis;
     TMenuItem* MenuCycleStop; // an auto-run stops at its first repeat
+    TMenuItem* MenuRuleAtlas;
     TMenuItem* MenuAbout;
     TOpenDialog OpenDialog;
     TSaveDialog SaveDialog;
@@ -105,6 +108,13 @@ public:
     // Opens a file as a drop does: a pattern (.rle, .cells) is imported, any
     // other file loaded as a board file. Shows why a file is refused.
     void OpenFile(const std::filesystem::path& path);
+
+    // The rule browser's commands, each one step of the history: a whole rule
+    // table, as the selectors set it; a board in place of the current one.
+    void ApplyRules(const TRuleTable& rules);
+    void PlaceBoard(const TBoardState& board);
+    // The rule browser, made on first use with the atlas installed with the program.
+    TRuleAtlasForm& RuleAtlas();
 
 protected:
     void WMDropFiles(const QStringList& files) override;
@@ -164,6 +174,7 @@ private:
     // worker still reads the document's table; taken once the board is back.
     std::optional<TRuleTable> pendingRules;
     TBoardState copyBoard{};
+    std::unique_ptr<TRuleAtlasForm> ruleAtlas;
 };
 
 extern TForm1* Form1;
