@@ -195,7 +195,7 @@ void TRuleAtlasForm::Hovered(std::int32_t rule) {
 void TRuleAtlasForm::Clicked(std::int32_t rule) {
     if (!atlas_) return;
     chosen_ = rule;
-    if (actions_.applyRules) actions_.applyRules(RulesOfNumber(rule));
+    if (actions_.applyRules) actions_.applyRules(RuleOfNumber(rule));
     UpdateControls();
 }
 

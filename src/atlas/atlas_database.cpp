@@ -108,7 +108,7 @@ private:
                         if (number < 0 || number >= kRuleNumbers) return BadRow(-1, "rule " + std::to_string(number));
                         TAtlasRule rule;
                         rule.number = static_cast<std::int32_t>(number);
-                        rule.rules = RulesOfNumber(rule.number);
+                        rule.rules = RuleOfNumber(rule.number);
                         if (Text(s, 2) != RuleCodes(rule.rules)) return BadRow(rule.number, "codes");
                         rule.bs = Text(s, 1);
                         for (int column = 3; column <= 7; ++column)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "atlas/rule_number.h"
+#include "census/rule_number.h"
 #include "engine/board_state.h"
 #include "engine/expected.h"
 

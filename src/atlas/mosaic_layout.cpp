@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "atlas/rule_number.h"
+#include "census/rule_number.h"
 #include "engine/board_state.h"
 
 namespace {
@@ -42,7 +42,7 @@ template <std::size_t N> std::array<std::int32_t, N> DigitsOf(std::int32_t value
 } // namespace
 
 TTile TileOfRule(std::int32_t rule) {
-    const TRuleTable codes = RulesOfNumber(rule);
+    const TRuleTable codes = RuleOfNumber(rule);
     std::array<std::int32_t, kAcross> across{};
     std::array<std::int32_t, kRuleCount - kAcross> down{};
     for (std::size_t i = 0; i < codes.size(); ++i) (i < kAcross ? across[i] : down[i - kAcross]) = codes[i];

@@ -54,7 +54,7 @@ public:
 private:
     // The code a band's count has from `tile` on, for its label.
     static const char* CodeLetter(std::size_t count, TTile tile) {
-        return kCodeLetters[RulesOfNumber(RuleAtTile(tile))[count]];
+        return kCodeLetters[RuleOfNumber(RuleAtTile(tile))[count]];
     }
 
     void Axes(QPainter& painter) const {

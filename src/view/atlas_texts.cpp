@@ -26,7 +26,7 @@ QString AtlasFateText(TAtlasFate fate) {
 }
 
 QString AtlasRuleText(std::int32_t number, const TAtlasRule* rule) {
-    const TRuleTable rules = RulesOfNumber(number);
+    const TRuleTable rules = RuleOfNumber(number);
     QString text = QStringLiteral("規則 %1  %2  %3\n")
                        .arg(number)
                        .arg(QString::fromStdString(FormatRule(rules)), QString::fromStdString(RuleCodes(rules)));

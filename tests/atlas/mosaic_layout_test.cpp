@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "atlas/mosaic_layout.h"
-#include "atlas/rule_number.h"
+#include "census/rule_number.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ TEST(RuleNumber, CountZeroIsTheLeadingBaseThreeDigit) {
     EXPECT_EQ(RuleNumber(TRuleTable{2, 2, 2, 2, 2, 2, 2, 2, 2}), 19682);
     EXPECT_EQ(RuleCodes(kDefaultRules), "221022222");
     for (std::int32_t number = 0; number < kRuleNumbers; ++number)
-        ASSERT_EQ(RuleNumber(RulesOfNumber(number)), number);
+        ASSERT_EQ(RuleNumber(RuleOfNumber(number)), number);
 }
 
 // Worked by hand from the Gray digits (a digit reverses after an odd sum).
@@ -55,8 +55,8 @@ TEST(MosaicLayout, EveryRuleHasItsOwnTileAndEveryTileItsRule) {
 // Side by side and one above the other: exactly one count differs, by one.
 TEST(MosaicLayout, NeighbouringTilesDifferInOneCountByOneStep) {
     const auto check = [](TTile a, TTile b) {
-        const TRuleTable first = RulesOfNumber(RuleAtTile(a));
-        const TRuleTable second = RulesOfNumber(RuleAtTile(b));
+        const TRuleTable first = RuleOfNumber(RuleAtTile(a));
+        const TRuleTable second = RuleOfNumber(RuleAtTile(b));
         int differing = 0;
         for (std::size_t i = 0; i < first.size(); ++i) {
             if (first[i] == second[i]) continue;
