@@ -10,13 +10,16 @@
 
 #include "cli/analyse_command.h"
 #include "cli/atlas_command.h"
+#include "cli/census_command.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
+#include "cli/merge_command.h"
 #include "cli/plot_command.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
+#include "cli/soup_command.h"
 #include "cli/standard_output.h"
 
 namespace {
@@ -30,6 +33,9 @@ constexpr TCommandFactory kCommands[] = {
     MakeCommand<TRenderCommand>,
     MakeCommand<TAnalyseCommand>,
     MakeCommand<TPlotCommand>,
+    MakeCommand<TSoupCommand>,
+    MakeCommand<TCensusCommand>,
+    MakeCommand<TMergeCommand>,
     MakeCommand<TAtlasCommand>,
 };
 
@@ -44,7 +50,7 @@ int Fail(const TCliError& error) {
 } // namespace
 
 static int RunTool(int argc, char** argv) {
-    CLI::App tool("Patterns in and out, headless runs and pictures for the 96 x 96 board of ゾルテミア.",
+    CLI::App tool("Patterns in and out, headless runs, pictures and soup censuses for the 96 x 96 board of ゾルテミア.",
                   "zoltemia-cli");
     tool.set_version_flag("--version", VersionText());
     tool.require_subcommand(1);
