@@ -240,7 +240,9 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
          {form->MenuUnlimited, paces[0], paces[1], paces[2], paces[3], paces[4], paces[5]},
          {QStringLiteral("無制限(&9)"), QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"), QStringLiteral("毎秒 30 世代(&2)"),
           QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"), QStringLiteral("毎秒 1 世代(&5)")}},
-        {form->MenuAnalysis, {form->MenuCycleStop}, {QStringLiteral("周期で停止(&S)")}},
+        {form->MenuAnalysis,
+         {form->MenuCycleStop, form->MenuRuleAtlas},
+         {QStringLiteral("周期で停止(&S)"), QStringLiteral("規則一覧(&B)")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.submenu->Caption().toStdString());
