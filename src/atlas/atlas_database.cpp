@@ -34,7 +34,8 @@ TAtlasError SqliteError(sqlite3* db, const std::filesystem::path& path) {
 
 std::string Text(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+    return text == nullptr ? std::string()
+                           : std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
 }
 
 bool IsInteger(sqlite3_stmt* statement, int column) { return sqlite3_column_type(statement, column) == SQLITE_INTEGER; }
@@ -89,7 +90,8 @@ private:
             }))
             return error;
         const auto version = atlas.parameters.find("schema_version");
-        if (version == atlas.parameters.end()) return TAtlasError{TAtlasErrorCode::NotAnAtlas, path_, -1, "no schema_version"};
+        if (version == atlas.parameters.end())
+            return TAtlasError{TAtlasErrorCode::NotAnAtlas, path_, -1, "no schema_version"};
         if (version->second != kAtlasSchemaVersion)
             return TAtlasError{TAtlasErrorCode::WrongVersion, path_, -1, version->second};
         const auto maxGens = atlas.parameters.find("max_gens");
@@ -160,8 +162,9 @@ private:
                         const auto fate = FateNamed(Text(s, 1));
                         if (!fate || sqlite3_column_type(s, 2) != SQLITE_TEXT || !IsInteger(s, 3))
                             return BadRow(number, "samples");
-                        atlas.rules[static_cast<std::size_t>(number)]->samples[static_cast<std::size_t>(*fate)].push_back(
-                            {Text(s, 2), sqlite3_column_int64(s, 3)});
+                        atlas.rules[static_cast<std::size_t>(number)]
+                            ->samples[static_cast<std::size_t>(*fate)]
+                            .push_back({Text(s, 2), sqlite3_column_int64(s, 3)});
                         return std::nullopt;
                     });
     }

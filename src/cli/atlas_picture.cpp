@@ -108,7 +108,7 @@ private:
         painter.drawRect(left, top, 31, 15);
         painter.drawText(QRect(left + 38, top, 200, 16), Qt::AlignLeft | Qt::AlignVCenter, "not in the atlas");
         top += 26;
-        line("Colour: the fate most of a rule's soups met. Shade: the live cells of its thumbnail (dark none, light all).");
+        line("Colour: the fate most of a rule's soups met. Shade: its thumbnail's live cells, dark none, light all.");
         line("Each count's code: B birth, K keep, D death. Each axis runs in reflected base-3 Gray order,");
         line("the lower count leading, so tiles side by side or one above the other differ in one count.");
         line("Tile (0, 0), top left, is the rule whose nine codes are all B.");

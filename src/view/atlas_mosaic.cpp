@@ -43,7 +43,8 @@ void PaintTile(QImage& image, int left, int top, int tile, const TAtlasRule* rul
                 for (int x = x0; x < x1; ++x) alive += ThumbnailCell(rule->thumbnail, x, y) ? 1 : 0;
             const int cells = (x1 - x0) * (y1 - y0);
             image.setPixel(left + px, top + py,
-                           qRgb(Mix(dark.red(), light.red(), alive, cells), Mix(dark.green(), light.green(), alive, cells),
+                           qRgb(Mix(dark.red(), light.red(), alive, cells),
+                                Mix(dark.green(), light.green(), alive, cells),
                                 Mix(dark.blue(), light.blue(), alive, cells)));
         }
     }

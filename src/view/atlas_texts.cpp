@@ -33,7 +33,8 @@ QString AtlasRuleText(std::int32_t number, const TAtlasRule* rule) {
     if (rule == nullptr) return text + QStringLiteral("この規則は一覧にありません");
     QStringList fates;
     for (std::size_t fate = 0; fate < kAtlasFates; ++fate)
-        fates << AtlasFateText(static_cast<TAtlasFate>(fate)) + QStringLiteral(" ") + QString::number(rule->fates[fate]);
+        fates << AtlasFateText(static_cast<TAtlasFate>(fate)) + QStringLiteral(" ") +
+                     QString::number(rule->fates[fate]);
     text += QStringLiteral("スープ %1: ").arg(rule->soups) + fates.join(QStringLiteral(", "));
     if (!rule->periods.empty()) {
         QStringList periods;

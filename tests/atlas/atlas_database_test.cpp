@@ -59,7 +59,8 @@ TEST_F(AtlasDatabase, ReadsEveryColumnOfEveryRow) {
     EXPECT_EQ(rule->samples[3], (std::vector<TSoupName>{{"r", 9}}));
     EXPECT_EQ(rule->thumbnailSoup, (TSoupName{"r", 0}));
     for (int y = 0; y < 96; ++y)
-        for (int x = 0; x < 96; ++x) ASSERT_EQ(ThumbnailCell(rule->thumbnail, x, y), x == 3 && y == 90) << x << "," << y;
+        for (int x = 0; x < 96; ++x)
+            ASSERT_EQ(ThumbnailCell(rule->thumbnail, x, y), x == 3 && y == 90) << x << "," << y;
     EXPECT_EQ(rule->CommonFate(), TAtlasFate::Oscillates);
     EXPECT_EQ(rule->FirstSample(TAtlasFate::Still), (TSoupName{"r", 1}));
 

@@ -42,7 +42,8 @@ protected:
 
     void Send(QEvent::Type type, std::int32_t rule) {
         const QPointF at = atlas->Mosaic->TileCentre(rule);
-        QMouseEvent event(type, at, atlas->Mosaic->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+        QMouseEvent event(type, at, atlas->Mosaic->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(atlas->Mosaic, &event);
     }
@@ -51,7 +52,9 @@ protected:
         Send(QEvent::MouseButtonPress, rule);
         Send(QEvent::MouseButtonRelease, rule);
     }
-    QColor ShownTileColour(std::int32_t rule) { return atlas->Mosaic->grab().toImage().pixelColor(atlas->Mosaic->TileCentre(rule)); }
+    QColor ShownTileColour(std::int32_t rule) {
+        return atlas->Mosaic->grab().toImage().pixelColor(atlas->Mosaic->TileCentre(rule));
+    }
 
     TempFolder folder;
     TRuleAtlasForm* atlas = nullptr;

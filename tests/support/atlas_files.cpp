@@ -34,7 +34,8 @@ std::vector<std::uint8_t> Thumbnail(const std::function<bool(int x, int y)>& ali
     std::vector<std::uint8_t> bytes(1152, 0);
     for (int y = 0; y < 96; ++y)
         for (int x = 0; x < 96; ++x)
-            if (alive(x, y)) bytes[static_cast<std::size_t>(y * 12 + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            if (alive(x, y))
+                bytes[static_cast<std::size_t>(y * 12 + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     return bytes;
 }
 
