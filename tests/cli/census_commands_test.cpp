@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board_files.h"
+#include "census_rows.h"
 #include "census/rule_number.h"
 #include "census/soup.h"
 #include "engine/rule_notation.h"
@@ -42,46 +43,11 @@ protected:
     fs::path dir;
 };
 
-// Every row of a query as text, one line each; blobs in hexadecimal.
-std::string Rows(const fs::path& path, const std::string& sql) {
-    sqlite3* db = nullptr;
-    std::string text;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        ADD_FAILURE() << "cannot open " << path;
-        return text;
-    }
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-        ADD_FAILURE() << sqlite3_errmsg(db) << " in " << sql;
-    }
-    while (statement != nullptr && sqlite3_step(statement) == SQLITE_ROW) {
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            text += value != nullptr ? value : "NULL";
-            text += '|';
-        }
-        text += '\n';
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return text;
-}
-
 void Execute(const fs::path& path, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
-}
-
-// The whole census but the program's version: every soup row and every rules row.
-std::string Census(const fs::path& path) {
-    return Rows(path, "SELECT key, value FROM parameters WHERE key <> 'program_version' ORDER BY key") +
-           Rows(path, "SELECT * FROM soups ORDER BY rule, root, soup") +
-           Rows(path, "SELECT rule, bs, codes, soups, dies, still, oscillates, none, periods, median_transient, "
-                      "mean_population, samples, thumbnail_root, thumbnail_soup, hex(thumbnail) FROM rules "
-                      "ORDER BY rule");
 }
 
 std::string Field(const std::string& row, std::size_t index) {
@@ -163,7 +129,9 @@ TEST_F(CensusCommands, JsonLinesHoldTheStoredFates) {
 }
 
 TEST_F(CensusCommands, AnInterruptedCensusResumedEndsAsAWholeOne) {
-    const std::vector<std::string> whole = {"census", "--rules", "0..5999", "--soups", "3..4", "-o", "whole.sqlite"};
+    // Work enough for a few seconds of both cores, stopped well before its end.
+    const std::vector<std::string> whole = {"census", "--rules", "0..9999", "--soups", "3..4", "--max-gens", "2000",
+                                            "-o", "whole.sqlite"};
     ASSERT_EQ(Run(whole).status, 0);
     // Ctrl+C, and a crash: either leaves a census that the same command completes.
     for (const int signal : {SIGINT, SIGKILL}) {
@@ -171,19 +139,27 @@ TEST_F(CensusCommands, AnInterruptedCensusResumedEndsAsAWholeOne) {
         fs::remove(dir / "cut.sqlite");
         std::vector<std::string> cut = whole;
         cut.back() = "cut.sqlite";
-        const TToolRun stopped = RunToolSignalled(cut, dir, std::chrono::milliseconds(700), signal);
+        const TToolRun stopped = RunToolSignalled(cut, dir, std::chrono::milliseconds(500), signal);
         ASSERT_EQ(stopped.status, signal == SIGINT ? 130 : -1) << stopped.err;
         if (signal == SIGINT) {
             EXPECT_NE(stopped.err.find("run the same command again"), std::string::npos) << stopped.err;
         }
         const std::string part = Rows(dir / "cut.sqlite", "SELECT count(*) FROM soups");
-        EXPECT_LT(std::stoi(part), 12000) << "the census ended before it was stopped";
+        EXPECT_LT(std::stoi(part), 20000) << "the census ended before it was stopped";
         const TToolRun resumed = Run(cut);
         ASSERT_EQ(resumed.status, 0) << resumed.err;
         EXPECT_NE(resumed.out.find("(" + part.substr(0, part.find('|')) + " were there already)"), std::string::npos)
             << resumed.out;
-        EXPECT_EQ(Census(dir / "cut.sqlite"), Census(dir / "whole.sqlite"));
+        EXPECT_EQ(CensusRows(dir / "cut.sqlite"), CensusRows(dir / "whole.sqlite"));
     }
+}
+
+TEST_F(CensusCommands, ShowsItsProgressOnATerminal) {
+    const TToolRun run = RunToolOnTerminal({"census", "--rules", "0..199", "--soups", "0..3", "-o", "p.sqlite"}, dir,
+                                           {"ZOLTEMIA_PROGRESS_AFTER_MS=0"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("/800 soups"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\r\033[K"), std::string::npos) << "the bar is wiped at the end";
 }
 
 TEST_F(CensusCommands, MergingHalvesGivesTheWholeAndItselfChangesNothing) {
@@ -202,13 +178,13 @@ TEST_F(CensusCommands, MergingHalvesGivesTheWholeAndItselfChangesNothing) {
     const TToolRun merged = Run({"merge", "second.sqlite", "third.sqlite", "first.sqlite", "-o", "merged.sqlite"});
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out, "1200 soups of 200 rules in merged.sqlite\n");
-    EXPECT_EQ(Census(dir / "merged.sqlite"), Census(dir / "whole.sqlite"));
+    EXPECT_EQ(CensusRows(dir / "merged.sqlite"), CensusRows(dir / "whole.sqlite"));
 
     ASSERT_EQ(Run({"merge", "whole.sqlite", "whole.sqlite", "-o", "twice.sqlite"}).status, 0);
-    EXPECT_EQ(Census(dir / "twice.sqlite"), Census(dir / "whole.sqlite"));
+    EXPECT_EQ(CensusRows(dir / "twice.sqlite"), CensusRows(dir / "whole.sqlite"));
     // Over an input: the output replaces it only once it is complete.
     ASSERT_EQ(Run({"merge", "merged.sqlite", "first.sqlite", "-o", "merged.sqlite"}).status, 0);
-    EXPECT_EQ(Census(dir / "merged.sqlite"), Census(dir / "whole.sqlite"));
+    EXPECT_EQ(CensusRows(dir / "merged.sqlite"), CensusRows(dir / "whole.sqlite"));
 }
 
 TEST_F(CensusCommands, MergeRefusesADisagreementNamingItAndWritesNothing) {
@@ -246,6 +222,7 @@ TEST_F(CensusCommands, ErrorsSayWhatIsWrong) {
         {{"census", "--soups", "0-7", "-o", "x.sqlite"}, 2, "--soups 0-7: give a range FROM..TO"},
         {{"census", "--soups", "..3", "-o", "x.sqlite"}, 2, "give a range FROM..TO"},
         {{"census", "--soups", "+1..3", "-o", "x.sqlite"}, 2, "give a range FROM..TO"},
+        {{"census", "--soups", "0..5081", "-o", "x.sqlite"}, 2, "more than 100000000 soups at once"},
         {{"census", "--rules", "0..19683", "-o", "x.sqlite"}, 2, "--rules 0..19683: the numbers run from 0 to 19682"},
         {{"census", "--rules", "B36/S23", "-o", "x.sqlite"}, 2, "born on 6 but does not survive"},
         {{"census", "--rules", "221032222", "-o", "x.sqlite"}, 2, "--rule"},
