@@ -22,7 +22,10 @@ the load dialog, a drop or the clipboard, and every change can be undone.
 All texts of the window are Japanese.
 
 zoltemia-cli converts, runs and paints boards and patterns without the
-window: PNG pictures and animated GIFs.]])
+window: PNG pictures and animated GIFs.
+
+An atlas of all 19,683 rules, a census of what soups do under each, comes
+with the package; the window's rule browser shows it as a mosaic.]])
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

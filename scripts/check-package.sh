@@ -150,6 +150,13 @@ grep -q ':application/x-zoltemia-board:\*\.lfd$' "$globs" || fail "*.lfd is not 
 
 echo "== installed programs"
 "$root/usr/bin/zoltemia-cli" --version || fail "zoltemia-cli --version"
+# The atlas of every rule, where the window looks for it, drawn by the tool.
+atlas="$root/usr/share/zoltemia/atlas.sqlite"
+rules="$(python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT count(*) FROM rules").fetchone()[0])' "$atlas")" ||
+  fail "$atlas: not installed or not a database"
+[ "$rules" -eq 19683 ] || fail "$atlas holds $rules rules, not 19683"
+QT_QPA_PLATFORM=offscreen "$root/usr/bin/zoltemia-cli" atlas "$atlas" -o "$scratch/atlas.png" || fail "zoltemia-cli atlas"
+[[ "$(file "$scratch/atlas.png")" == *"PNG image data"* ]] || fail "zoltemia-cli atlas drew no PNG"
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$ROOT/scripts/check-package.sh" --window "$root/usr/bin/zoltemia"
 echo "the installed window started and quit cleanly"
 # `zoltemia FILE` opens the board file, looked at on the screen with the

@@ -11,7 +11,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev l
 RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n libhwy1)
 # clang, libFuzzer and the symbolizer for the fuzzers' stacks; the package check's tools.
 TEST_PACKAGES=(xvfb xauth util-linux mount clang-14 libclang-rt-14-dev llvm-14
-  lintian desktop-file-utils appstream shared-mime-info xdotool)
+  lintian desktop-file-utils appstream shared-mime-info xdotool python3)
 # Golly's command-line simulator, the peer the generation step is measured against.
 BENCH_PACKAGES=(golly)
 

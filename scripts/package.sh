@@ -9,7 +9,8 @@ ensure_packages "${BUILD_PACKAGES[@]}"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # Relative file names in the binaries, whichever folder the build runs in.
 export DEB_BUILD_PATH="$ROOT"
-configure_build "$ROOT/build-package" -DCMAKE_BUILD_TYPE=Release -DZOLTEMIA_TESTS=OFF -DZOLTEMIA_BENCH=OFF \
+# The package carries the atlas of every rule (cmake/Atlas.cmake), made here.
+configure_build "$ROOT/build-package" -DCMAKE_BUILD_TYPE=Release -DZOLTEMIA_TESTS=OFF -DZOLTEMIA_BENCH=OFF -DZOLTEMIA_ATLAS=ON \
   "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)"
 cmake --build "$ROOT/build-package" -j "$(nproc)" --target package

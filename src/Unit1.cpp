@@ -12,6 +12,7 @@
 #include <functional>
 #include <thread>
 
+#include "RuleAtlasForm.h"
 #include "engine/edits.h"
 #include "graph_window.h"
 #include "view/geometry.h"
@@ -174,9 +175,10 @@ void TForm1::BuildMenus() {
     MenuAnalysis = MainMenu1.AddSubmenu(QStringLiteral("解析(&I)"));
     MenuCycleStop = MenuAnalysis->AddCheckItem(QStringLiteral("周期で停止(&S)"));
     MenuGraph = MenuAnalysis->Add(QStringLiteral("生物数グラフ(&G)"));
+    MenuRuleAtlas = MenuAnalysis->Add(QStringLiteral("規則一覧(&B)"));
     MenuAbout = MainMenu1.AddCommand(QStringLiteral("バージョン情報(&A)"));
     for (TMenuItem* item : {MenuSave, MenuLoad, MenuExit, MenuUndo, MenuRedo, MenuCopy, MenuPaste, MenuUp, MenuRight,
-                            MenuDown, MenuLeft, MenuUnlimited, MenuCycleStop, MenuGraph, MenuAbout}) {
+                            MenuDown, MenuLeft, MenuUnlimited, MenuCycleStop, MenuGraph, MenuRuleAtlas, MenuAbout}) {
         item->OnClick = [this](TMenuItem* sender) { MenuClick(sender); };
     }
     for (TMenuItem* item : MenuPaces) {
@@ -276,17 +278,40 @@ void TForm1::UpdateControls() {
 // A pick is the document's at once, as a step of its own; while the worker
 // owns the board it waits for the hand-back.
 void TForm1::RuleClicked(std::int32_t count, std::int32_t code) {
-    const auto index = static_cast<std::size_t>(count);
-    if (WorkerOwnsBoard()) {
-        if (!pendingRules) {
-            pendingRules = runRules;
-        }
-        (*pendingRules)[index] = code;
+    TRuleTable rules = pendingRules ? *pendingRules : WorkerOwnsBoard() ? runRules : document.Board().rules;
+    rules[static_cast<std::size_t>(count)] = code;
+    ApplyRules(rules);
+}
+
+// While a run is on the selectors are off, and so is this.
+void TForm1::ApplyRules(const TRuleTable& rules) {
+    if (runPhase == TRunPhase::On) {
         return;
     }
-    TRuleTable rules = document.Board().rules;
-    rules[index] = code;
+    if (WorkerOwnsBoard()) {
+        pendingRules = rules;
+        return;
+    }
     document.SetRules(rules);
+}
+
+void TForm1::PlaceBoard(const TBoardState& board) {
+    if (WorkerOwnsBoard()) {
+        return;
+    }
+    document.Replace(board);
+}
+
+TRuleAtlasForm& TForm1::RuleAtlas() {
+    if (!ruleAtlas) {
+        ruleAtlas = std::make_unique<TRuleAtlasForm>(
+            this, TRuleAtlasActions{[this](const TRuleTable& rules) { ApplyRules(rules); },
+                                    [this](const TBoardState& board) { PlaceBoard(board); }});
+        if (const auto path = ProgramAtlas()) {
+            ruleAtlas->Open(*path);
+        }
+    }
+    return *ruleAtlas;
 }
 
 void TForm1::ShowRules() {
@@ -506,6 +531,10 @@ void TForm1::MenuClick(TMenuItem* sender) {
         cycleStop.store(MenuCycleStop->Checked());
     } else if (sender == MenuGraph) {
         OpenGraph();
+    } else if (sender == MenuRuleAtlas) {
+        RuleAtlas().show();
+        RuleAtlas().raise();
+        RuleAtlas().activateWindow();
     } else if (sender == MenuAbout) {
         ShowMessage(kAboutText);
     }

@@ -28,6 +28,7 @@
 // and every command. The game itself is its document; the window follows it
 // as one of its listeners.
 class TGraphWindow;
+class TRuleAtlasForm;
 
 class TForm1 final : public TForm, public TRunWindow, private TBoardListener {
 public:
@@ -73,6 +74,7 @@ public:
     TMenuItem* MenuAnalysis;
     TMenuItem* MenuCycleStop; // an auto-run stops at its first repeat
     TMenuItem* MenuGraph;     // opens the population graph
+    TMenuItem* MenuRuleAtlas;
     TMenuItem* MenuAbout;
     TOpenDialog OpenDialog;
     TSaveDialog SaveDialog;
@@ -112,6 +114,13 @@ public:
     // Opens a file as a drop does: a pattern (.rle, .cells) is imported, any
     // other file loaded as a board file. Shows why a file is refused.
     void OpenFile(const std::filesystem::path& path);
+
+    // The rule browser's commands, each one step of the history: a whole rule
+    // table, as the selectors set it; a board in place of the current one.
+    void ApplyRules(const TRuleTable& rules);
+    void PlaceBoard(const TBoardState& board);
+    // The rule browser, made on first use with the atlas installed with the program.
+    TRuleAtlasForm& RuleAtlas();
 
 protected:
     void WMDropFiles(const QStringList& files) override;
@@ -172,6 +181,7 @@ private:
     // worker still reads the document's table; taken once the board is back.
     std::optional<TRuleTable> pendingRules;
     TBoardState copyBoard{};
+    std::unique_ptr<TRuleAtlasForm> ruleAtlas;
 };
 
 extern TForm1* Form1;

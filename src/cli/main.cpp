@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/analyse_command.h"
+#include "cli/atlas_command.h"
 #include "cli/census_command.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
@@ -35,6 +36,7 @@ constexpr TCommandFactory kCommands[] = {
     MakeCommand<TSoupCommand>,
     MakeCommand<TCensusCommand>,
     MakeCommand<TMergeCommand>,
+    MakeCommand<TAtlasCommand>,
 };
 
 constexpr const char* kPrefix = "zoltemia-cli: ";

@@ -3,15 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgGenerator>
 
+#include "cli/gui_application.h"
 #include "cli/png_picture.h"
 #include "storage/population_csv.h"
 #include "view/tick_step.h"
@@ -25,20 +24,6 @@ constexpr int kRight = 30;
 constexpr int kTop = 40;
 constexpr int kBottom = 60;
 
-// The offscreen platform complains about a desktop session it has no use
-// for; whatever goes wrong in a plot reaches the user as an error anyway.
-void Quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-void EnsureGuiApplication() {
-    if (QGuiApplication::instance() != nullptr) return;
-    qInstallMessageHandler(Quiet);
-    // Fonts need an application; nothing is shown, so no display is needed.
-    static int argc = 3;
-    static char name[] = "zoltemia-cli";
-    static char option[] = "-platform";
-    static char platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
-    static const auto application = std::make_unique<QGuiApplication>(argc, argv);
 }
 
 class TChart {

@@ -29,6 +29,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include "atlas_files.h"
 #include "engine/board_state.h"
 #include "engine/live_cells.h"
 #include "reference_step.h"
@@ -279,11 +280,11 @@ protected:
         }
     }
 
-    void Start(const std::vector<std::string>& arguments) {
-        std::vector<std::string> command = {ZOLTEMIA_PATH};
+    void Start(const std::vector<std::string>& arguments, const std::string& path = ZOLTEMIA_PATH) {
+        std::vector<std::string> command = {path};
         command.insert(command.end(), arguments.begin(), arguments.end());
         program = std::make_unique<Child>(command, environment, dir + "/stdout.txt", errPath);
-        ASSERT_TRUE(program->Started()) << "cannot start " << ZOLTEMIA_PATH;
+        ASSERT_TRUE(program->Started()) << "cannot start " << path;
     }
 
     // Grabs the screen until `found` finds what it looks for in a grab.
@@ -595,6 +596,44 @@ TEST_F(Executable, ShowsTheBlinkersPeriodAfterOneStep) {
     const std::optional<QImage> period3 = grabPanel([](const QImage& shown) { return !IsBlank(shown); });
     ASSERT_TRUE(period3) << "no text in the fate panel for a pulsar";
     EXPECT_NE(*period3, *period2);
+    CloseAndExpectCleanEnd();
+}
+
+// The rule browser of the real program, from the analysis menu, on the atlas
+// installed beside it: share/zoltemia/atlas.sqlite next to the program's folder.
+TEST_F(Executable, TheRuleBrowserShowsTheAtlasInstalledBesideTheProgram) {
+    const std::filesystem::path prefix = dir + "/prefix";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share/zoltemia");
+    std::filesystem::copy_file(ZOLTEMIA_PATH, prefix / "bin/zoltemia");
+    WriteAtlasFile(prefix / "share/zoltemia/atlas.sqlite", {RowOf(0, {8, 0, 0, 0})});
+    Start({}, (prefix / "bin/zoltemia").string());
+    ASSERT_TRUE(WaitForBoard({}));
+    const Window window = FindWindow(x.get(), kWindowCaption);
+    ASSERT_NE(window, None);
+    for (const std::vector<std::string>& keys :
+         {std::vector<std::string>{"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(window)},
+          std::vector<std::string>{"/usr/bin/xdotool", "key", "--delay", "200", "alt+i", "b"}}) {
+        Child xdotool(keys, environment, dir + "/xdotool.out", dir + "/xdotool.err");
+        const std::optional<int> status = xdotool.WaitFor(20s);
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ReadFile(dir + "/xdotool.err");
+    }
+    const Window browser = WaitForWindow("規則一覧");
+    ASSERT_NE(browser, None) << "no window titled 規則一覧";
+    // Tile (0, 0), 8 pixels square: the all-birth rule, whose soups all died.
+    const auto tile = WaitOnScreen<QPoint>([](const QImage& image) -> std::optional<QPoint> {
+        const QRgb dies = qRgb(40, 40, 40);
+        for (int y = 0; y + 8 <= image.height(); ++y) {
+            for (int x = 0; x + 8 <= image.width(); ++x) {
+                bool block = true;
+                for (int i = 0; i < 64 && block; ++i) block = image.pixel(x + i % 8, y + i / 8) == dies;
+                if (block) return QPoint(x, y);
+            }
+        }
+        return std::nullopt;
+    });
+    EXPECT_TRUE(tile) << "the installed atlas's tile (0, 0) is not on the screen";
+    SendDeleteWindow(x.get(), browser);
     CloseAndExpectCleanEnd();
 }
 

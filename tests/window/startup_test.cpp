@@ -271,8 +271,8 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
          {QStringLiteral("無制限(&9)"), QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"), QStringLiteral("毎秒 30 世代(&2)"),
           QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"), QStringLiteral("毎秒 1 世代(&5)")}},
         {form->MenuAnalysis,
-         {form->MenuCycleStop, form->MenuGraph},
-         {QStringLiteral("周期で停止(&S)"), QStringLiteral("生物数グラフ(&G)")}},
+         {form->MenuCycleStop, form->MenuGraph, form->MenuRuleAtlas},
+         {QStringLiteral("周期で停止(&S)"), QStringLiteral("生物数グラフ(&G)"), QStringLiteral("規則一覧(&B)")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.submenu->Caption().toStdString());

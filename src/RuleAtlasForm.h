@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <QImage>
+#include <QWidget>
+
+#include "atlas/atlas_database.h"
+#include "engine/board_state.h"
+#include "platform/button.h"
+#include "platform/dialogs.h"
+#include "platform/panel.h"
+
+class QCheckBox;
+class QComboBox;
+class QScrollArea;
+class QSpinBox;
+class TAtlasMosaicView;
+
+// What the rule browser asks of the main window: take a rule as one step of
+// the history, and put a board in place of the current one, also one step.
+struct TRuleAtlasActions {
+    std::function<void(const TRuleTable&)> applyRules;
+    std::function<void(const TBoardState&)> placeBoard;
+};
+
+// "規則一覧": the atlas mosaic of every rule, to zoom, scroll and filter; the
+// rule under the pointer is described, a click applies it and a button puts
+// its first sample soup on the board.
+class TRuleAtlasForm final : public QWidget {
+public:
+    TRuleAtlasForm(QWidget* owner, TRuleAtlasActions actions);
+    ~TRuleAtlasForm() override;
+
+    // Shows the atlas in `path`; a file that is no atlas is refused with a
+    // message and the atlas shown so far stays.
+    bool Open(const std::filesystem::path& path);
+    const TAtlas* Atlas() const { return atlas_.get(); }
+    // How many of the atlas's rules pass the filters.
+    std::int32_t ShownRules() const { return shownRules_; }
+    bool Passes(const TAtlasRule& rule) const;
+
+    TButton* OpenButton;
+    QComboBox* FateFilter;   // first item: every fate; then TAtlasFate order
+    QCheckBox* PeriodFilter; // only rules with an oscillating soup of a period in range
+    QSpinBox* PeriodFrom;
+    QSpinBox* PeriodTo;
+    TButton* ZoomInButton;
+    TButton* ZoomOutButton;
+    TButton* SoupButton; // the chosen rule's first sample soup onto the board
+    QScrollArea* Scroll;
+    TAtlasMosaicView* Mosaic;
+    TPanel* InfoPanel;   // the rule under the pointer
+    TPanel* StatusPanel; // the atlas shown and how many rules pass
+    TOpenDialog OpenDialog;
+
+private:
+    void BuildLayout();
+    void OpenClick();
+    void Hovered(std::int32_t rule);
+    void Clicked(std::int32_t rule);
+    void SoupClick();
+    void Zoom(int step);
+    // The picture with the tiles the filters leave out faded.
+    void Refilter();
+    void UpdateControls();
+
+    TRuleAtlasActions actions_;
+    std::unique_ptr<TAtlas> atlas_;
+    std::filesystem::path atlasPath_;
+    QImage picture_; // every tile at kAtlasBaseTile pixels
+    std::int32_t shownRules_ = 0;
+    std::optional<std::int32_t> chosen_; // the rule last clicked
+};
+
+// Found from the running program's folder, as installed or as built.
+std::optional<std::filesystem::path> ProgramAtlas();

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/atlas_command.h"
+
+#include <stdexcept>
+
+#include "atlas/atlas_database.h"
+#include "cli/atlas_picture.h"
+#include "cli/board_output.h"
+#include "cli/cli_error.h"
+#include "cli/command.h"
+#include "cli/decimal_number.h"
+
+namespace {
+
+std::string AtlasErrorText(const TAtlasError& error) {
+    const std::string name = error.path.string();
+    switch (error.code) {
+    case TAtlasErrorCode::Missing:
+        return name + ": no such file";
+    case TAtlasErrorCode::Unreadable:
+        return name + ": cannot read it: " + error.detail;
+    case TAtlasErrorCode::NotAnAtlas:
+        return name + ": not an atlas database (" + error.detail + ")";
+    case TAtlasErrorCode::WrongVersion:
+        return name + ": atlas schema version " + error.detail + "; this zoltemia-cli reads version " +
+               kAtlasSchemaVersion;
+    case TAtlasErrorCode::BadRow:
+        break;
+    }
+    return name + ": " + (error.rule >= 0 ? "rule " + std::to_string(error.rule) + ": " : std::string()) +
+           "bad " + error.detail + " in the rules table";
+}
+
+} // namespace
+
+void TAtlasCommand::Add(CLI::App& tool) {
+    command = AddCommand(tool, "atlas", "Draw a census database as a mosaic of 243 x 81 tiles, one per rule");
+    command->add_option("IN", in, "The atlas database that zoltemia-cli census wrote")->required();
+    command->add_option("-o,--output", out, "The picture to write (PNG); - for standard output")->required();
+    command->add_option("--tile", tile, "Each tile's side in pixels (default " + std::to_string(kDefaultTile) + ")")
+        ->type_name("PX")
+        ->check(CLI::Range(1, kMostTile))
+        ->transform(DecimalNumber());
+}
+
+int TAtlasCommand::Run() const {
+    const auto atlas = ReadAtlas(in);
+    if (!atlas) FailInput(AtlasErrorText(atlas.error()));
+    const std::string title = in + ": " + std::to_string(atlas->RuleCount()) + " of " +
+                              std::to_string(kRuleNumbers) + " rules, soups followed for up to " +
+                              std::to_string(atlas->maxGenerations) + " generations";
+    std::string bytes;
+    try {
+        bytes = AtlasPng(*atlas, tile, title);
+    } catch (const std::runtime_error& error) {
+        FailInput(error.what());
+    }
+    WriteOutput(out, bytes);
+    return kExitSuccess;
+}

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QImage>
+#include <QWidget>
+
+// The mosaic as a control: a picture painted at kAtlasBaseTile pixels a tile,
+// shown at any tile size (zoom), and the rule under the pointer. Meant to sit
+// in a scroll area, which it sizes itself for.
+inline constexpr int kAtlasBaseTile = 16;
+
+class TAtlasMosaicView : public QWidget {
+public:
+    explicit TAtlasMosaicView(QWidget* parent);
+
+    void SetPicture(const QImage& picture);
+    // Pixels a tile on screen.
+    void SetTileSize(int pixels);
+    int TileSize() const { return tile_; }
+
+    // The rule of the tile at a point of the control, -1 off the mosaic.
+    std::int32_t RuleAt(QPoint point) const;
+    // The centre of a rule's tile, in the control's pixels.
+    QPoint TileCentre(std::int32_t rule) const;
+
+    std::function<void(std::int32_t rule)> OnHover; // -1 when the pointer leaves the mosaic
+    std::function<void(std::int32_t rule)> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QImage picture_;
+    int tile_ = 8;
+};

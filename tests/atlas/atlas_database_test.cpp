@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Atlas databases read back: every column of the rules rows, and coded errors
+// for files that are not atlases this program reads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "atlas/atlas_database.h"
+#include "atlas_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtlasDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zoltemia-atlas-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path dir;
+};
+
+TEST_F(AtlasDatabase, ReadsEveryColumnOfEveryRow) {
+    TAtlasRow life = RowOf(18467, {1, 2, 4, 1});
+    life.periods = R"({"2": 3, "15": 1})";
+    life.samples = R"({"dies":[["r",5]],"still":[["r",1],["s",0]],"oscillates":[["r",0],["r",2]],"none":[["r",9]]})";
+    life.medianTransient = 37;
+    life.meanPopulation = 45.5;
+    life.thumbnail = Thumbnail([](int x, int y) { return x == 3 && y == 90; });
+    life.bs = "B3/S23";
+    const TAtlasRow empty = RowOf(0, {8, 0, 0, 0});
+    WriteAtlasFile(dir / "a.sqlite", {life, empty}, "1", 777);
+
+    const auto atlas = ReadAtlas(dir / "a.sqlite");
+    ASSERT_TRUE(atlas) << atlas.error().detail;
+    EXPECT_EQ(atlas->maxGenerations, 777);
+    EXPECT_EQ(atlas->parameters.at("program_version"), "test");
+    EXPECT_EQ(atlas->RuleCount(), 2);
+    EXPECT_EQ(atlas->Rule(1), nullptr);
+    EXPECT_EQ(atlas->Rule(-1), nullptr);
+    EXPECT_EQ(atlas->Rule(kRuleNumbers), nullptr);
+
+    const TAtlasRule* rule = atlas->Rule(18467);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->rules, kDefaultRules);
+    EXPECT_EQ(rule->bs, "B3/S23");
+    EXPECT_EQ(rule->soups, 8);
+    EXPECT_EQ(rule->fates, (std::array<std::int64_t, 4>{1, 2, 4, 1}));
+    EXPECT_EQ(rule->periods, (std::map<std::int64_t, std::int64_t>{{2, 3}, {15, 1}}));
+    EXPECT_EQ(rule->medianTransient, 37);
+    EXPECT_DOUBLE_EQ(rule->meanPopulation, 45.5);
+    EXPECT_EQ(rule->samples[1], (std::vector<TSoupName>{{"r", 1}, {"s", 0}}));
+    EXPECT_EQ(rule->samples[2], (std::vector<TSoupName>{{"r", 0}, {"r", 2}}));
+    EXPECT_EQ(rule->samples[3], (std::vector<TSoupName>{{"r", 9}}));
+    EXPECT_EQ(rule->thumbnailSoup, (TSoupName{"r", 0}));
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x)
+            ASSERT_EQ(ThumbnailCell(rule->thumbnail, x, y), x == 3 && y == 90) << x << "," << y;
+    EXPECT_EQ(rule->CommonFate(), TAtlasFate::Oscillates);
+    EXPECT_EQ(rule->FirstSample(TAtlasFate::Still), (TSoupName{"r", 1}));
+
+    const TAtlasRule* dead = atlas->Rule(0);
+    ASSERT_NE(dead, nullptr);
+    EXPECT_FALSE(dead->medianTransient);
+    EXPECT_TRUE(dead->periods.empty());
+    EXPECT_EQ(dead->CommonFate(), TAtlasFate::Dies);
+    EXPECT_FALSE(dead->FirstSample(TAtlasFate::Dies));
+}
+
+TEST(AtlasRule, CommonFateBreaksTiesTowardsTheEarlierFateAndSamplesFallBack) {
+    TAtlasRule rule;
+    rule.fates = {0, 3, 3, 1};
+    EXPECT_EQ(rule.CommonFate(), TAtlasFate::Still);
+    rule.fates = {0, 0, 0, 0};
+    EXPECT_EQ(rule.CommonFate(), TAtlasFate::Dies);
+    rule.samples[3] = {{"x", 4}};
+    rule.samples[2] = {{"x", 7}};
+    EXPECT_EQ(rule.FirstSample(TAtlasFate::None), (TSoupName{"x", 4}));
+    EXPECT_EQ(rule.FirstSample(TAtlasFate::Dies), (TSoupName{"x", 7}));
+}
+
+TEST_F(AtlasDatabase, RefusesWhatIsNoAtlasWithItsCode) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        TAtlasErrorCode code;
+        std::int32_t rule;
+        std::string detail;
+    };
+    const TAtlasRow good = RowOf(5, {1, 0, 0, 0});
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {}, TAtlasErrorCode::Missing, -1, ""},
+        {"text file", [](const fs::path& p) { std::ofstream(p) << "x = 1\n"; }, TAtlasErrorCode::NotAnAtlas, -1, ""},
+        {"empty file", [](const fs::path& p) { std::ofstream{p}; }, TAtlasErrorCode::NotAnAtlas, -1, ""},
+        {"other database", [](const fs::path& p) { ExecuteSql(p, "CREATE TABLE t(x);"); },
+         TAtlasErrorCode::NotAnAtlas, -1, ""},
+        {"no rules table", [&](const fs::path& p) { WriteAtlasFile(p, {good}); ExecuteSql(p, "DROP TABLE rules;"); },
+         TAtlasErrorCode::NotAnAtlas, -1, ""},
+        {"no version", [&](const fs::path& p) {
+             WriteAtlasFile(p, {good});
+             ExecuteSql(p, "DELETE FROM parameters WHERE key = 'schema_version';");
+         }, TAtlasErrorCode::NotAnAtlas, -1, ""},
+        {"version 2", [&](const fs::path& p) { WriteAtlasFile(p, {good}, "2"); }, TAtlasErrorCode::WrongVersion, -1,
+         "2"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, TAtlasErrorCode::Unreadable, -1, ""},
+        {"short thumbnail", [&](const fs::path& p) {
+             TAtlasRow row = good;
+             row.thumbnail.resize(1151);
+             WriteAtlasFile(p, {row});
+         }, TAtlasErrorCode::BadRow, 5, "thumbnail"},
+        {"codes of another rule", [&](const fs::path& p) {
+             TAtlasRow row = good;
+             row.codes = "000000006";
+             WriteAtlasFile(p, {row});
+         }, TAtlasErrorCode::BadRow, 5, "codes"},
+        {"rule out of range", [&](const fs::path& p) {
+             WriteAtlasFile(p, {good});
+             ExecuteSql(p, "UPDATE rules SET rule = 19683;");
+         }, TAtlasErrorCode::BadRow, -1, "rule 19683"},
+        {"counts that miss a soup", [&](const fs::path& p) {
+             WriteAtlasFile(p, {good});
+             ExecuteSql(p, "UPDATE rules SET soups = 2;");
+         }, TAtlasErrorCode::BadRow, 5, "soups"},
+        {"broken periods", [&](const fs::path& p) {
+             TAtlasRow row = good;
+             row.periods = "{\"2\": ";
+             WriteAtlasFile(p, {RowOf(4, {1, 0, 0, 0}), row});
+         }, TAtlasErrorCode::BadRow, 5, "periods"},
+        {"period zero", [&](const fs::path& p) {
+             TAtlasRow row = good;
+             row.periods = R"({"0": 1})";
+             WriteAtlasFile(p, {row});
+         }, TAtlasErrorCode::BadRow, 5, "periods"},
+        {"unknown fate in samples", [&](const fs::path& p) {
+             TAtlasRow row = good;
+             row.samples = R"({"explodes":[["r",1]]})";
+             WriteAtlasFile(p, {row});
+         }, TAtlasErrorCode::BadRow, 5, "samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / c.name;
+        c.make(path);
+        const auto atlas = ReadAtlas(path);
+        ASSERT_FALSE(atlas);
+        EXPECT_EQ(atlas.error().code, c.code) << atlas.error().detail;
+        EXPECT_EQ(atlas.error().path, path);
+        EXPECT_EQ(atlas.error().rule, c.rule);
+        if (!c.detail.empty()) {
+            EXPECT_EQ(atlas.error().detail, c.detail);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rule browser beside the real main window: what hovering shows, a click
+// that applies a rule as one undoable step, the filters, a sample soup put on
+// the board, and files that are no atlas.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QSpinBox>
+
+#include "RuleAtlasForm.h"
+#include "atlas/mosaic_layout.h"
+#include "atlas_files.h"
+#include "census/soup.h"
+#include "command_fixture.h"
+#include "modal.h"
+#include "view/atlas_mosaic_view.h"
+
+namespace {
+
+constexpr std::int32_t kLife = 18467;     // B3/S23
+constexpr std::int32_t kAllDeath = 19682; // "222222222"
+constexpr std::int32_t kStill = 3;        // "000000010"
+
+class RuleAtlasTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        TAtlasRow life = RowOf(kLife, {1, 1, 5, 1});
+        life.periods = R"({"2": 4, "15": 1})";
+        life.samples = R"({"dies":[["t",7]],"still":[["t",2]],"oscillates":[["t",3],["t",5]],"none":[["t",6]]})";
+        life.medianTransient = 37;
+        life.meanPopulation = 45.5;
+        TAtlasRow dead = RowOf(0, {8, 0, 0, 0});
+        dead.samples = R"({"dies":[["t",0]],"still":[],"oscillates":[],"none":[]})";
+        TAtlasRow wild = RowOf(kAllDeath, {0, 0, 0, 8});
+        wild.samples = R"({"dies":[],"still":[],"oscillates":[],"none":[["t",1]]})";
+        WriteAtlasFile(folder / "atlas.sqlite", {life, dead, wild, RowOf(kStill, {0, 8, 0, 0})});
+        atlas = &form->RuleAtlas();
+        ASSERT_TRUE(atlas->Open(folder / "atlas.sqlite"));
+    }
+
+    void Send(QEvent::Type type, std::int32_t rule) {
+        const QPointF at = atlas->Mosaic->TileCentre(rule);
+        QMouseEvent event(type, at, atlas->Mosaic->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(atlas->Mosaic, &event);
+    }
+    void Hover(std::int32_t rule) { Send(QEvent::MouseMove, rule); }
+    void ClickTile(std::int32_t rule) {
+        Send(QEvent::MouseButtonPress, rule);
+        Send(QEvent::MouseButtonRelease, rule);
+    }
+    QColor ShownTileColour(std::int32_t rule) {
+        return atlas->Mosaic->grab().toImage().pixelColor(atlas->Mosaic->TileCentre(rule));
+    }
+
+    TempFolder folder;
+    TRuleAtlasForm* atlas = nullptr;
+};
+
+TEST_F(RuleAtlasTest, OpensFromTheAnalysisMenuTitled) {
+    form->MenuRuleAtlas->Click();
+    EXPECT_TRUE(atlas->isVisible());
+    EXPECT_EQ(atlas->windowTitle(), QStringLiteral("規則一覧"));
+    EXPECT_EQ(form->MenuRuleAtlas->Caption(), QStringLiteral("規則一覧(&B)"));
+    EXPECT_EQ(&form->RuleAtlas(), atlas) << "one browser, shown again";
+}
+
+TEST_F(RuleAtlasTest, HoveringATileDescribesItsRule) {
+    Hover(kLife);
+    EXPECT_EQ(atlas->InfoPanel->Caption(), QStringLiteral("規則 18467  B3/S23  221022222\n"
+                                                          "スープ 8: 全滅 1, 静止 1, 周期 5, 未決 1\n"
+                                                          "周期: 2 (4), 15 (1)\n"
+                                                          "遷移の中央値 37、平均生物数 45.5"));
+    Hover(0);
+    EXPECT_EQ(atlas->InfoPanel->Caption(), QStringLiteral("規則 0  B012345678/S012345678  000000000\n"
+                                                          "スープ 8: 全滅 8, 静止 0, 周期 0, 未決 0\n"
+                                                          "遷移の中央値 なし、平均生物数 0.0"));
+    Hover(81); // tile (1, 0), not in the atlas
+    EXPECT_EQ(atlas->InfoPanel->Caption(),
+              QStringLiteral("規則 81  B01235678/S012345678  000010000\nこの規則は一覧にありません"));
+}
+
+TEST_F(RuleAtlasTest, ClickingATileSetsTheSelectorsAsOneStepThatUndoes) {
+    const Selection before = Selected();
+    ClickTile(kAllDeath);
+    EXPECT_EQ(Selected(), (Selection{2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    EXPECT_EQ(Board().rules, RulesOf(Selected()));
+    ClickTile(kStill);
+    EXPECT_EQ(Selected(), (Selection{0, 0, 0, 0, 0, 0, 0, 1, 0}));
+    form->MenuUndo->Click();
+    EXPECT_EQ(Selected(), (Selection{2, 2, 2, 2, 2, 2, 2, 2, 2}));
+    form->MenuUndo->Click();
+    EXPECT_EQ(Selected(), before);
+    EXPECT_EQ(Board().rules, kDefaultRules);
+    EXPECT_FALSE(form->History().CanUndo());
+}
+
+TEST_F(RuleAtlasTest, FiltersFadeTheTilesTheyLeaveOut) {
+    EXPECT_EQ(atlas->ShownRules(), 4);
+    const QColor dies = ShownTileColour(0);
+    EXPECT_EQ(dies, QColor(40, 40, 40));
+
+    atlas->FateFilter->setCurrentIndex(1 + static_cast<int>(TAtlasFate::Oscillates));
+    EXPECT_EQ(atlas->ShownRules(), 1);
+    EXPECT_EQ(ShownTileColour(0), QColor(201, 201, 201)) << "three quarters white";
+    EXPECT_EQ(ShownTileColour(kLife), QColor(10, 80, 30));
+    EXPECT_TRUE(atlas->StatusPanel->Caption().endsWith(QStringLiteral("4 規則中 1 規則を表示")));
+
+    atlas->FateFilter->setCurrentIndex(0);
+    atlas->PeriodFilter->setChecked(true);
+    struct Range {
+        int from, to, shown;
+    };
+    for (const Range r : {Range{2, 2, 1}, Range{3, 14, 0}, Range{3, 15, 1}, Range{16, 100, 0}, Range{1, 1, 0}}) {
+        SCOPED_TRACE(std::to_string(r.from) + ".." + std::to_string(r.to));
+        atlas->PeriodFrom->setValue(r.from);
+        atlas->PeriodTo->setValue(r.to);
+        EXPECT_EQ(atlas->ShownRules(), r.shown);
+    }
+    atlas->PeriodFilter->setChecked(false);
+    EXPECT_EQ(atlas->ShownRules(), 4);
+    EXPECT_EQ(ShownTileColour(0), dies);
+}
+
+TEST_F(RuleAtlasTest, TheSampleButtonPutsTheFirstSampleOfTheCommonFateOnTheBoard) {
+    EXPECT_FALSE(atlas->SoupButton->isEnabled()) << "no rule chosen yet";
+    ClickTile(kStill);
+    EXPECT_FALSE(atlas->SoupButton->isEnabled()) << "a rule without samples";
+    ClickTile(kAllDeath);
+    ClickTile(kLife);
+    ASSERT_TRUE(atlas->SoupButton->isEnabled());
+    const auto before = CopyOf(Board());
+    atlas->SoupButton->click();
+    const auto soup = MakeSoup("t", 3, kDefaultRules);
+    EXPECT_TRUE(SameCells(Board().cells, soup->cells));
+    EXPECT_EQ(Board().rules, kDefaultRules);
+    EXPECT_EQ(Board().generation, 0);
+    EXPECT_EQ(Board().population, LiveCells(soup->cells));
+    EXPECT_TRUE(ShowsBoard(*soup));
+    form->MenuUndo->Click();
+    EXPECT_TRUE(SameBoard(Board(), *before));
+}
+
+TEST_F(RuleAtlasTest, AFileThatIsNoAtlasIsRefusedAndTheShownOneStays) {
+    WriteBytes(folder / "text.sqlite", 100, 'x');
+    WriteAtlasFile(folder / "v9.sqlite", {RowOf(0, {1, 0, 0, 0})}, "9");
+    const std::pair<std::string, QString> cases[] = {
+        {"text.sqlite", QStringLiteral("このファイルは規則一覧ではありません。\n")},
+        {"v9.sqlite", QStringLiteral("この規則一覧の版 (9) はこのプログラムでは読めません。\n")},
+        {"missing.sqlite", QStringLiteral("規則一覧のファイルが見つかりません。\n")},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        SeenBox seen;
+        // Through the dialog once; it wants an existing file, and a missing
+        // one reaches Open from a program's folder.
+        if (name == "text.sqlite") {
+            AnswerInTurn({ChooseFileAction(QPath(folder / name)), RecordAndClick(seen, QStringLiteral("OK"))});
+            atlas->OpenButton->click();
+        } else {
+            AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
+            EXPECT_FALSE(atlas->Open(folder / name));
+        }
+        ASSERT_TRUE(TakeModalSeen());
+        EXPECT_EQ(seen.text, text + QPath(folder / name));
+        EXPECT_EQ(seen.title, kAppTitle);
+        ASSERT_NE(atlas->Atlas(), nullptr);
+        EXPECT_EQ(atlas->Atlas()->RuleCount(), 4);
+        EXPECT_EQ(atlas->ShownRules(), 4);
+    }
+}
+
+} // namespace
