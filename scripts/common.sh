@@ -6,7 +6,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libhwy-dev qt6-base-dev libx11-dev
-  libcli11-dev libgif-dev qt6-svg-dev help2man dpkg-dev file)
+  libcli11-dev libgif-dev qt6-svg-dev help2man dpkg-dev file
+  libssl-dev libsqlite3-dev)
 RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n libhwy1)
 # clang, libFuzzer and the symbolizer for the fuzzers' stacks; the package check's tools.
 TEST_PACKAGES=(xvfb xauth util-linux mount clang-14 libclang-rt-14-dev llvm-14

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/analyse_command.h"
 
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -13,40 +12,14 @@
 #include "cli/file_format.h"
 #include "engine/fate_analysis.h"
 #include "engine/packed_board.h"
+#include "runtime/json_text.h"
 
 namespace {
-
-const char* KindName(TFateKind kind) {
-    switch (kind) {
-    case TFateKind::Dies: return "dies";
-    case TFateKind::Still: return "still";
-    case TFateKind::Oscillates: return "oscillates";
-    case TFateKind::None: break;
-    }
-    return "none";
-}
-
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escape;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
 
 std::string Json(const std::string& name, const TFateAnalysis& analysis) {
     const bool none = analysis.fate.kind == TFateKind::None;
     std::ostringstream line;
-    line << "{\"file\":" << JsonString(name) << ",\"fate\":\"" << KindName(analysis.fate.kind) << "\"";
+    line << "{\"file\":" << JsonString(name) << ",\"fate\":\"" << FateName(analysis.fate.kind) << "\"";
     if (none) {
         line << ",\"transient\":null,\"period\":null";
     } else {
@@ -64,7 +37,7 @@ std::string Text(const std::string& name, const TFateAnalysis& analysis) {
     if (fate.kind == TFateKind::None) {
         line << "no repeat within " << analysis.generations << " generations, population " << analysis.population;
     } else {
-        line << KindName(fate.kind) << ", T " << fate.transient << ", P " << fate.period << ", population "
+        line << FateName(fate.kind) << ", T " << fate.transient << ", P " << fate.period << ", population "
              << analysis.population << " at T";
     }
     line << ", least " << analysis.minPopulation << ", most " << analysis.maxPopulation << ", "

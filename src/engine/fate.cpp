@@ -3,6 +3,23 @@
 
 #include <algorithm>
 
+const char* FateName(TFateKind kind) {
+    switch (kind) {
+    case TFateKind::Dies: return "dies";
+    case TFateKind::Still: return "still";
+    case TFateKind::Oscillates: return "oscillates";
+    case TFateKind::None: break;
+    }
+    return "none";
+}
+
+std::optional<TFateKind> FateOfName(std::string_view name) {
+    for (const TFateKind kind : {TFateKind::Dies, TFateKind::Still, TFateKind::Oscillates, TFateKind::None}) {
+        if (name == FateName(kind)) return kind;
+    }
+    return std::nullopt;
+}
+
 TFateTracker::TFateTracker(const TPackedBoard& start, const TRuleTable& rules) : actions_(RuleActions(rules)) {
     checkpoints_.push_back({0, start});
 }

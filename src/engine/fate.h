@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/board_state.h"
@@ -17,6 +19,10 @@ enum class TFateKind {
     Still,      // P = 1
     Oscillates, // P > 1
 };
+
+// "dies", "still", "oscillates", "none": the names every front end writes.
+const char* FateName(TFateKind kind);
+std::optional<TFateKind> FateOfName(std::string_view name);
 
 struct TFate {
     TFateKind kind = TFateKind::None;

@@ -110,6 +110,20 @@ void StepPacked(TPackedBoard& board, const TRuleActions& actions) {
     }
 }
 
+// The baseline build has no popcount instruction; the vector one counts a
+// whole row of words at a time.
+std::int32_t PackedPopulation(const TPackedBoard& board) {
+    if (!board.anyLive) return 0;
+    const TWordTag d;
+    TWords sum = hn::Zero(d);
+    for (const auto& row : board.live.word) {
+        for (std::size_t index = 0; index < kPlaneWidth; index += kWordLanes) {
+            sum = hn::Add(sum, hn::PopulationCount(hn::Load(d, row.data() + index)));
+        }
+    }
+    return static_cast<std::int32_t>(hn::GetLane(hn::SumOfLanes(d, sum)));
+}
+
 // Six independent add-rotate-xor chains, two per word row, so that they
 // overlap in the pipeline. For fixed later words each round is a bijection of
 // the accumulator, so states differing in one word never collide. Only the
@@ -165,6 +179,7 @@ namespace bitstep {
 HWY_EXPORT(PackBoard);
 HWY_EXPORT(UnpackBoard);
 HWY_EXPORT(StepPacked);
+HWY_EXPORT(PackedPopulation);
 HWY_EXPORT(PackedDigest);
 } // namespace bitstep
 
@@ -176,6 +191,10 @@ void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& c
 
 void StepPacked(TPackedBoard& board, const TRuleActions& actions) {
     HWY_DYNAMIC_DISPATCH(bitstep::StepPacked)(board, actions);
+}
+
+std::int32_t PackedPopulation(const TPackedBoard& board) {
+    return HWY_DYNAMIC_DISPATCH(bitstep::PackedPopulation)(board);
 }
 
 std::uint64_t PackedDigest(const TPackedBoard& board) { return HWY_DYNAMIC_DISPATCH(bitstep::PackedDigest)(board); }

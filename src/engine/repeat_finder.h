@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/digest_table.h"
 #include "engine/fate.h"
 #include "engine/packed_board.h"
 #include "engine/rule_actions.h"
@@ -32,23 +33,14 @@ public:
     std::int64_t Generation() const { return generation_; }
 
 private:
-    struct TSlot {
-        std::uint64_t digest = 0;
-        std::uint32_t generation = 0;
-        std::uint32_t epoch = 0; // a slot of another epoch is empty
-    };
     // The generation recorded with `digest` whose state equals `state`.
     std::optional<std::int64_t> Find(std::uint64_t digest, const TPackedBoard& state) const;
-    void Record(std::uint64_t digest, std::int64_t generation);
-    void Grow();
     void Found(const TPackedBoard& state, std::int64_t transient, std::int64_t period);
 
     TPackedBoard start_{};
     TRuleActions actions_{};
     std::optional<TFateTracker> tracker_;
-    std::vector<TSlot> slots_;
-    std::uint32_t epoch_ = 0;
-    std::int64_t recorded_ = 0;
+    TDigestTable table_;
     std::int64_t generation_ = 0;
     TFate fate_{};
 };
