@@ -12,6 +12,7 @@
 #include "engine/fate.h"
 #include "engine/fate_analysis.h"
 #include "python/board_files.h"
+#include "python/census_functions.h"
 #include "python/python_board.h"
 #include "python/rule_argument.h"
 
@@ -95,8 +96,9 @@ column, y the row) as in the board file; only the value 1 is alive, other
 values act as dead and are kept. None gives an empty board.
 rule: B/S text ("B3/S23", "b3s23", "23/3", "Life") or the nine codes for
 neighbour counts 0 to 8, 0 birth, 1 keep, 2 death ([2, 2, 1, 0, 2, 2, 2, 2, 2]
-or "221022222"). A rule the board cannot express raises ValueError with the
-reason zoltemia-cli gives.)")
+or "221022222"), or the census's rule number (0 to 19682, the codes read in
+base 3: B3/S23 is 18467). A rule the board cannot express raises ValueError
+with the reason zoltemia-cli gives.)")
         .def(py::init([](const py::object& cells, const py::object& rule) {
                  return TPythonBoard::FromCells(cells, RuleArgument(rule));
              }),
@@ -147,6 +149,7 @@ OSError subclasses for files, with the messages of zoltemia-cli.)";
     module.attr("__version__") = ZOLTEMIA_VERSION;
     DefineFate(module);
     DefineBoard(module);
+    DefineCensusFunctions(module);
     module.def("load", &Load, py::arg("path"), py::arg("format") = py::none(), py::arg("rule") = py::none(),
                R"(Reads a board file (.lfd) or places a pattern (.rle, .cells) on a new board, as
 zoltemia-cli reads its input: the format by the extension or by format ("lfd",

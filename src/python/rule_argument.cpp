@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "census/rule_number.h"
 #include "engine/rule_notation.h"
 #include "english/error_text.h"
 #include "python/python_errors.h"
@@ -40,6 +41,13 @@ TRuleTable RuleArgument(const py::handle& rule) {
         if (!rules) RaiseValueError(DescribeRuleError(rules.error()));
         return *rules;
     }
+    if (py::isinstance<py::int_>(rule) && !py::isinstance<py::bool_>(rule)) {
+        const long long number = rule.cast<long long>();
+        if (number < 0 || number >= kRuleNumbers) {
+            RaiseValueError(std::to_string(number) + ": rule numbers go from 0 to " + std::to_string(kRuleNumbers - 1));
+        }
+        return RuleOfNumber(static_cast<std::int32_t>(number));
+    }
     if (py::isinstance<py::sequence>(rule)) {
         std::vector<long long> codes;
         for (const py::handle code : rule) {
@@ -48,5 +56,6 @@ TRuleTable RuleArgument(const py::handle& rule) {
         }
         return FromCodes(codes, py::repr(rule).cast<std::string>());
     }
-    throw py::type_error("a rule is B/S text such as \"B3/S23\", or nine codes such as [2, 2, 1, 0, 2, 2, 2, 2, 2]");
+    throw py::type_error(
+        "a rule is B/S text such as \"B3/S23\", nine codes such as [2, 2, 1, 0, 2, 2, 2, 2, 2], or a rule number");
 }

@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Type hints for the module zoltemia (built from module.cpp).
 import os
-from typing import Literal, Optional, Sequence, Union
+from typing import Iterable, Literal, Optional, Sequence, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
 
 __version__: str
 
-RuleLike = Union[str, Sequence[int]]
+RuleLike = Union[str, Sequence[int], int]
 PathLike = Union[str, os.PathLike[str]]
 FateName = Literal["dies", "still", "oscillates", "none"]
 FormatName = Literal["lfd", "rle", "cells"]
@@ -54,4 +54,18 @@ class Board:
     def fate(self, max_gens: int = 100000) -> Fate: ...
     def save(self, path: PathLike, format: Optional[FormatName] = None) -> None: ...
 
+class SoupRow(TypedDict):
+    rule: int
+    root: str
+    soup: int
+    fate: FateName
+    transient: Optional[int]
+    period: Optional[int]
+    population: int
+    min_population: int
+    max_population: int
+    generations: int
+
+def soup(root: str, index: int, rule: RuleLike = "B3/S23") -> Board: ...
+def census(rule: RuleLike, soups: Iterable[int] = range(8), root: str = "r", max_gens: int = 1000) -> list[SoupRow]: ...
 def load(path: PathLike, format: Optional[FormatName] = None, rule: Optional[RuleLike] = None) -> Board: ...

@@ -157,7 +157,7 @@ class ValueErrors(unittest.TestCase):
                 with self.assertRaisesRegex(ValueError, words):
                     call()
         with self.assertRaises(TypeError):
-            zoltemia.Board(rule=3)
+            zoltemia.Board(rule=3.5)
 
 
 if __name__ == "__main__":
