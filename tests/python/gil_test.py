@@ -20,13 +20,15 @@ class GilRelease(unittest.TestCase):
         """How long `work` took on its thread, and the longest the main thread waited meanwhile."""
         took = []
         thread = threading.Thread(target=lambda: took.append(self.timed(work)))
-        thread.start()
+        # From before the start to after the end: the thread may take the GIL
+        # the moment it starts, and keep it to the end.
         longest, last = 0.0, time.perf_counter()
+        thread.start()
         while thread.is_alive():
             now = time.perf_counter()
             longest, last = max(longest, now - last), now
         thread.join()
-        return took[0], longest
+        return took[0], max(longest, time.perf_counter() - last)
 
     @staticmethod
     def timed(work):
