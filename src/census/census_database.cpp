@@ -225,6 +225,12 @@ std::vector<TSoupRecord> TCensusDatabase::Soups(std::int32_t rule) {
     return soups;
 }
 
+std::int64_t TCensusDatabase::SoupCount() {
+    sqlite3_stmt* count = Statement("SELECT count(*) FROM soups");
+    if (sqlite3_step(count) != SQLITE_ROW) Fail();
+    return sqlite3_column_int64(count, 0);
+}
+
 std::vector<std::int32_t> TCensusDatabase::Rules() {
     sqlite3_stmt* select = Statement("SELECT DISTINCT rule FROM soups ORDER BY rule");
     std::vector<std::int32_t> rules;

@@ -62,6 +62,7 @@ public:
                                           std::int64_t last);
     // Every soup row of `rule`.
     std::vector<TSoupRecord> Soups(std::int32_t rule);
+    std::int64_t SoupCount();
     // The rules that have soup rows, ascending.
     std::vector<std::int32_t> Rules();
 

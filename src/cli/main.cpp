@@ -9,13 +9,16 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/analyse_command.h"
+#include "cli/census_command.h"
 #include "cli/cli_error.h"
 #include "cli/command.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
+#include "cli/merge_command.h"
 #include "cli/plot_command.h"
 #include "cli/render_command.h"
 #include "cli/run_command.h"
+#include "cli/soup_command.h"
 #include "cli/standard_output.h"
 
 namespace {
@@ -29,6 +32,9 @@ constexpr TCommandFactory kCommands[] = {
     MakeCommand<TRenderCommand>,
     MakeCommand<TAnalyseCommand>,
     MakeCommand<TPlotCommand>,
+    MakeCommand<TSoupCommand>,
+    MakeCommand<TCensusCommand>,
+    MakeCommand<TMergeCommand>,
 };
 
 constexpr const char* kPrefix = "zoltemia-cli: ";
@@ -42,7 +48,7 @@ int Fail(const TCliError& error) {
 } // namespace
 
 static int RunTool(int argc, char** argv) {
-    CLI::App tool("Patterns in and out, headless runs and pictures for the 96 x 96 board of ゾルテミア.",
+    CLI::App tool("Patterns in and out, headless runs, pictures and soup censuses for the 96 x 96 board of ゾルテミア.",
                   "zoltemia-cli");
     tool.set_version_flag("--version", VersionText());
     tool.require_subcommand(1);

@@ -130,6 +130,28 @@ TToolRun RunToolOnTerminal(const std::vector<std::string>& arguments, const fs::
     return run;
 }
 
+TToolRun RunToolSignalled(const std::vector<std::string>& arguments, const fs::path& folder,
+                          std::chrono::milliseconds time, int signal) {
+    const fs::path out = folder / ".stdout";
+    const fs::path err = folder / ".stderr";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = Spawn(arguments, actions, folder);
+    posix_spawn_file_actions_destroy(&actions);
+    std::this_thread::sleep_for(time);
+    kill(pid, signal);
+    TToolRun run;
+    run.status = WaitStatus(pid);
+    run.out = ReadText(out);
+    run.err = ReadText(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+}
+
 std::string StderrOfInterruptedRun(const std::vector<std::string>& arguments, const fs::path& folder,
                                    std::chrono::milliseconds time) {
     const fs::path err = folder / ".stderr";

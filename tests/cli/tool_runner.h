@@ -29,5 +29,10 @@ TToolRun RunToolOnTerminal(const std::vector<std::string>& arguments, const std:
 std::string StderrOfInterruptedRun(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                                    std::chrono::milliseconds time);
 
+// Starts the tool with standard output and error on files, sends it `signal`
+// after `time` and waits for it to end. `status` is -1 when the signal ended it.
+TToolRun RunToolSignalled(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                          std::chrono::milliseconds time, int signal);
+
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);

@@ -1,13 +1,16 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The census's soups and rows from Python, against SHA-256 in Python and plain
-# numpy stepping.
+# The census's soups and rows from Python, against zoltemia-cli soup and
+# census, SHA-256 in Python and plain numpy stepping.
 import hashlib
+import json
+import os
+import tempfile
 import unittest
 
 import numpy as np
 
 import zoltemia
-from support import slow_step
+from support import run_cli, slow_step
 
 
 def soup_cells(root, index):
@@ -49,6 +52,16 @@ class Soups(unittest.TestCase):
                 np.testing.assert_array_equal(board.cells, soup_cells(root, index))
                 self.assertEqual((board.generation, board.rule), (0, "B36/S236"))
 
+    def test_soups_are_the_boards_of_the_cli(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for root, index, rule in (("r", 0, "B3/S23"), ("k7", 12345, "B36/S236")):
+                with self.subTest(root=root, index=index):
+                    cli, module = os.path.join(folder, "cli.lfd"), os.path.join(folder, "module.lfd")
+                    run_cli("soup", "--root", root, "--index", index, "--rule", rule, "-o", cli)
+                    zoltemia.soup(root, index, rule=rule).save(module)
+                    with open(cli, "rb") as a, open(module, "rb") as b:
+                        self.assertEqual(a.read(), b.read())
+
 
 class Census(unittest.TestCase):
     def test_rows_match_plain_stepping_and_board_fates(self):
@@ -66,6 +79,20 @@ class Census(unittest.TestCase):
                     self.assertEqual(fields, slow_row(board.cells, board.codes, max_gens), row["soup"])
                     fate = board.fate(max_gens=max_gens)
                     self.assertEqual((fate.fate, fate.transient, fate.period), fields[:3])
+
+    def test_rows_are_those_of_the_cli_census(self):
+        for rule in ("B3/S23", "B36/S236", "B2/S2"):
+            with self.subTest(rule=rule):
+                lines = run_cli("census", "--rules", rule, "--soups", "2..6", "--root", "t", "--max-gens", 300,
+                                "--json").splitlines()
+                expected = []
+                for line in lines:
+                    row = json.loads(line)
+                    self.assertEqual(zoltemia.Board(rule=row["codes"]).rule, row.pop("rule"))
+                    row["rule"] = int(row.pop("codes"), 3)
+                    expected.append(row)
+                rows = zoltemia.census(rule, soups=range(2, 7), root="t", max_gens=300)
+                self.assertEqual(sorted(rows, key=lambda r: r["soup"]), sorted(expected, key=lambda r: r["soup"]))
 
     def test_refusals(self):
         for call, words in ((lambda: zoltemia.census(19683), "0 to 19682"),

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "census/soup_fate.h"
+#include "cli/census_arguments.h"
+
+// zoltemia-cli census [--rules all|RULE|FROM..TO] [--soups A..B] [--root R]
+// [--max-gens G] -o atlas.sqlite: every soup's fate under every rule chosen,
+// on every core, into a database that an interrupted run resumes. With
+// --json (and no -o) each soup's fate is one JSON object a line instead.
+struct TCensusCommand {
+    static constexpr std::int64_t kDefaultMaxGens = 1000;
+    // Status of a census stopped by Ctrl+C: what was written stays, whole.
+    static constexpr int kExitInterrupted = 130;
+
+    std::string rules = "all";
+    std::string soups = "0..7";
+    std::string root = kDefaultSoupRoot;
+    std::int64_t maxGens = kDefaultMaxGens;
+    std::string out;
+    bool json = false;
+    CLI::App* command = nullptr;
+
+    void Add(CLI::App& tool);
+    int Run() const;
+};

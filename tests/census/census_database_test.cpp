@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The census database through the library: a census stopped by its own stop
+// flag and resumed ends as an uninterrupted one, and a merge recomputes what
+// the census wrote.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "census/census_database.h"
+#include "census/census_writer.h"
+#include "census_rows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CensusDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zoltemia-census-db-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+
+    fs::path dir;
+};
+
+std::vector<std::int32_t> Rules(std::int32_t first, std::int32_t last) {
+    std::vector<std::int32_t> rules;
+    for (std::int32_t rule = first; rule <= last; ++rule) rules.push_back(rule);
+    return rules;
+}
+
+void Census(TCensusDatabase& database, const std::vector<std::int32_t>& rules, const std::string& root,
+            std::int64_t first, std::int64_t last, std::size_t unit, const std::atomic<bool>& stop,
+            const std::function<void(std::int64_t)>& progress = {}) {
+    const auto units = CensusUnits(rules, root, first, last, unit, [&](std::int32_t rule) {
+        return database.StoredSoups(rule, root, first, last);
+    });
+    RunCensusInto(database, units, stop, progress, 2);
+}
+
+TEST_F(CensusDatabase, AStoppedCensusResumedEndsAsAWholeOne) {
+    const std::atomic<bool> never{false};
+    {
+        TCensusDatabase whole(Path("whole.sqlite"), 300, "test");
+        Census(whole, Rules(18400, 18519), "r", 0, 5, 3, never);
+    }
+    {
+        // Stopped after a few units, pieces of rules among them.
+        std::atomic<bool> stop{false};
+        TCensusDatabase cut(Path("cut.sqlite"), 300, "test");
+        Census(cut, Rules(18400, 18519), "r", 0, 5, 3, stop, [&](std::int64_t soups) { stop = soups >= 30; });
+        EXPECT_LT(cut.SoupCount(), 720);
+        EXPECT_GE(cut.SoupCount(), 30);
+    }
+    {
+        TCensusDatabase cut(Path("cut.sqlite"), 300, "test");
+        Census(cut, Rules(18400, 18519), "r", 0, 5, 3, never);
+        EXPECT_EQ(cut.SoupCount(), 720);
+    }
+    EXPECT_EQ(CensusRows(Path("cut.sqlite")), CensusRows(Path("whole.sqlite")));
+}
+
+TEST_F(CensusDatabase, ARuleGrownSoupBySoupEndsAsOneRunAtOnce) {
+    // Later soups first: the rule's thumbnail moves to the smallest soup.
+    const std::atomic<bool> never{false};
+    {
+        TCensusDatabase whole(Path("whole.sqlite"), 500, "test");
+        Census(whole, {18467, 6000}, "a", 0, 9, 10, never);
+    }
+    {
+        TCensusDatabase grown(Path("grown.sqlite"), 500, "test");
+        for (std::int64_t soup = 9; soup >= 0; --soup) Census(grown, {18467, 6000}, "a", soup, soup, 1, never);
+    }
+    EXPECT_EQ(CensusRows(Path("grown.sqlite")), CensusRows(Path("whole.sqlite")));
+    TCensusDatabase::Merge({Path("grown.sqlite")}, Path("merged.sqlite"), "test");
+    EXPECT_EQ(CensusRows(Path("merged.sqlite")), CensusRows(Path("whole.sqlite")));
+}
+
+TEST_F(CensusDatabase, RefusesAnotherCapAndWhatIsNoCensus) {
+    { TCensusDatabase census(Path("c.sqlite"), 300, "test"); }
+    try {
+        TCensusDatabase again(Path("c.sqlite"), 301, "test");
+        FAIL() << "another cap accepted";
+    } catch (const TCensusError& error) {
+        EXPECT_EQ(error.code, TCensusErrorCode::OtherMaxGens);
+        EXPECT_EQ(error.storedMaxGens, 300);
+        EXPECT_EQ(error.maxGens, 301);
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Path("other.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    for (const char* name : {"other.sqlite"}) {
+        try {
+            TCensusDatabase other(Path(name), 300, "test");
+            FAIL() << "not a census, accepted";
+        } catch (const TCensusError& error) {
+            EXPECT_EQ(error.code, TCensusErrorCode::NotACensus);
+        }
+    }
+}
+
+} // namespace
