@@ -23,5 +23,13 @@ if(TARGET zoltemia)
   endforeach()
 endif()
 
+# The Python module and its type stub, where Debian's python3 finds modules
+# that packages install.
+if(TARGET zoltemia_python)
+  set(ZOLTEMIA_PYTHON_DIR lib/python3/dist-packages CACHE STRING "Where the Python module is installed")
+  install(TARGETS zoltemia_python LIBRARY DESTINATION ${ZOLTEMIA_PYTHON_DIR})
+  install(FILES src/python/zoltemia.pyi DESTINATION ${ZOLTEMIA_PYTHON_DIR})
+endif()
+
 # Debian's names: a native package keeps its changelog as changelog.gz.
 install(FILES data/copyright ${ZOLTEMIA_DATA_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})

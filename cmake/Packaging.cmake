@@ -22,7 +22,9 @@ the load dialog, a drop or the clipboard, and every change can be undone.
 All texts of the window are Japanese.
 
 zoltemia-cli converts, runs and paints boards and patterns without the
-window: PNG pictures and animated GIFs.
+window: PNG pictures and animated GIFs. The Python module zoltemia steps
+boards, finds their fates and reads and writes every board format, with
+numpy arrays for cells.
 
 An atlas of all 19,683 rules, a census of what soups do under each, comes
 with the package; the window's rule browser shows it as a mosaic.]])
@@ -36,6 +38,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see: the window's Japanese font and the toolkit's
 # Japanese texts (dialog buttons), both loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+# The Python module is built for one python3 (its file name says which) and
+# imports numpy at run time.
+if(TARGET zoltemia_python)
+  set(ZOLTEMIA_PY "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
+  math(EXPR ZOLTEMIA_PY_NEXT "${Python3_VERSION_MINOR} + 1")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+    ", python3 (>= ${ZOLTEMIA_PY}), python3 (<< ${Python3_VERSION_MAJOR}.${ZOLTEMIA_PY_NEXT}), python3-numpy")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

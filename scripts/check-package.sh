@@ -148,6 +148,27 @@ else
 fi
 grep -q ':application/x-zoltemia-board:\*\.lfd$' "$globs" || fail "*.lfd is not application/x-zoltemia-board in $globs"
 
+echo "== Python module"
+# Debian's own interpreter, from a folder with no module of that name, as root
+# and as an unprivileged user; from the unpacked files when not installed.
+version="$(dpkg-deb -f "$deb" Version)"
+module_dir="$root/usr/lib/python3/dist-packages"
+[ -f "$module_dir/zoltemia.pyi" ] || fail "the Python module's type stub is not installed"
+python_check='import sys, zoltemia
+board = zoltemia.Board(rule="B3/S23")
+board.cells = [[1 if x == 5 and y < 3 else 0 for y in range(96)] for x in range(96)]
+board.step(7)
+assert (board.generation, board.population, board.cells[4:7, 1].tolist()) == (7, 3, [1, 1, 1]), board
+print(zoltemia.__version__, zoltemia.__file__)
+sys.exit(zoltemia.__version__ != sys.argv[1] or not zoltemia.__file__.startswith(sys.argv[2] + "/"))'
+chmod 755 "$scratch"
+for user in root nobody; do
+  as=()
+  [ "$user" = root ] || as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  (cd / && "${as[@]}" env ${root:+PYTHONPATH="$module_dir"} /usr/bin/python3 -c "$python_check" "$version" "$module_dir") ||
+    fail "the Python module does not import and run as $user"
+done
+
 echo "== installed programs"
 "$root/usr/bin/zoltemia-cli" --version || fail "zoltemia-cli --version"
 # The atlas of every rule, where the window looks for it, drawn by the tool.

@@ -7,14 +7,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/fate_analysis.h"
+
 // zoltemia-cli analyse FILE... [--max-gens G] [--rule RULE] [--json]: where
 // each board ends up (dies, still, oscillates, or no repeat within G
 // generations), with T, P and the population along the way.
 struct TAnalyseCommand {
-    static constexpr std::int64_t kDefaultBudget = 100'000;
-    // A population, and for a board without a repeat a digest, is kept for
-    // every generation examined: about 30 bytes each.
-    static constexpr std::int64_t kMostBudget = 10'000'000;
+    static constexpr std::int64_t kDefaultBudget = kDefaultFateBudget;
+    static constexpr std::int64_t kMostBudget = kMostFateBudget;
 
     std::vector<std::string> files;
     std::string from;

@@ -6,7 +6,7 @@
 #include "census/rule_number.h"
 #include "cli/board_input.h"
 #include "cli/cli_error.h"
-#include "cli/error_text.h"
+#include "english/error_text.h"
 #include "engine/rule_notation.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "cli/file_format.h"
 #include "cli/warnings.h"
+#include "english/warning_text.h"
 
 void TConvertCommand::Add(CLI::App& tool) {
     command = AddCommand(tool, "convert", "Convert between board files (.lfd), RLE (.rle) and plaintext (.cells)");

@@ -11,6 +11,7 @@
 #include "cli/file_format.h"
 #include "cli/progress_bar.h"
 #include "cli/warnings.h"
+#include "english/warning_text.h"
 #include "engine/live_cells.h"
 
 void TRunCommand::Add(CLI::App& tool) {

@@ -9,6 +9,7 @@
 #include "cli/decimal_number.h"
 #include "cli/file_format.h"
 #include "cli/warnings.h"
+#include "english/warning_text.h"
 
 void TSoupCommand::Add(CLI::App& tool) {
     command = AddCommand(tool, "soup", "Write soup I of root R, a census's starting board, in any format");

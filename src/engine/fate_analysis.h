@@ -21,6 +21,12 @@ struct TFateAnalysis {
     std::vector<std::int32_t> populations;
 };
 
+// The generations examined unless asked otherwise, and at most: a population,
+// and for a board without a repeat a digest, is kept for every generation
+// examined, about 30 bytes each.
+inline constexpr std::int64_t kDefaultFateBudget = 100'000;
+inline constexpr std::int64_t kMostFateBudget = 10'000'000;
+
 // Steps at most `budget` generations, stopping at a confirmed repeat: None
 // means no state up to generation `budget` repeats an earlier one.
 TFateAnalysis AnalyseFate(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "storage/board_loading.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,4 +98,14 @@ TExpected<std::string, TLoadError> ReadInputBytes(int fd) {
         }
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+TExpected<std::string, TLoadError> ReadPathBytes(const std::filesystem::path& path) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) {
+        TLoadError error = Refusal(TLoadErrorCode::Unreadable);
+        error.hostError = errno;
+        return error;
+    }
+    return ReadInputBytes(file.Get());
 }

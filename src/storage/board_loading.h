@@ -63,3 +63,8 @@ TLoadResult LoadBoardFromPath(const std::filesystem::path& path, TBoardFormat fo
 // Every byte until the end of `fd`, up to kMaxBoardInputBytes; a read error
 // gives Unreadable with the host's error.
 TExpected<std::string, TLoadError> ReadInputBytes(int fd);
+
+// Every byte of whatever `path` names, as ReadInputBytes; a named pipe is
+// waited on, as a shell's process substitution needs. A failed open gives
+// Unreadable with the host's error.
+TExpected<std::string, TLoadError> ReadPathBytes(const std::filesystem::path& path);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/error_text.h"
+#include "english/error_text.h"
 
 #include <cerrno>
 #include <cstdio>

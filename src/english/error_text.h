@@ -9,7 +9,8 @@
 #include "storage/pattern_error.h"
 #include "storage/pattern_reader.h"
 
-// The reasons of the libraries' errors in English, for the command line.
+// The reasons of the libraries' errors in English, for the command line and
+// the Python module.
 
 // "B36/S23: a cell is born on 6 but does not survive on 6; …"
 std::string DescribeRuleError(const TRuleError& error);

@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "python/census_functions.h"
+
+#include <pybind11/stl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "census/census_run.h"
+#include "census/rule_number.h"
+#include "census/soup.h"
+#include "engine/fate.h"
+#include "engine/rule_notation.h"
+#include "python/python_board.h"
+#include "python/python_errors.h"
+#include "python/rule_argument.h"
+
+namespace py = pybind11;
+
+namespace {
+
+std::unique_ptr<TPythonBoard> Soup(const std::string& root, std::int64_t index, const py::object& rule) {
+    if (index < 0) RaiseValueError("a soup's index is 0 or more, not " + std::to_string(index));
+    return std::make_unique<TPythonBoard>(*MakeSoup(root, index, RuleArgument(rule)));
+}
+
+// One row of the census's soups table.
+py::dict SoupRow(std::int32_t rule, const std::string& root, std::int64_t soup, const TSoupFate& fate) {
+    const bool none = fate.kind == TFateKind::None;
+    py::dict row;
+    row["rule"] = rule;
+    row["root"] = root;
+    row["soup"] = soup;
+    row["fate"] = FateName(fate.kind);
+    row["transient"] = none ? py::object(py::none()) : py::object(py::int_(fate.transient));
+    row["period"] = none ? py::object(py::none()) : py::object(py::int_(fate.period));
+    row["population"] = fate.population;
+    row["min_population"] = fate.minPopulation;
+    row["max_population"] = fate.maxPopulation;
+    row["generations"] = fate.generations;
+    return row;
+}
+
+py::list Census(const py::object& rule, const py::iterable& soups, const std::string& root, std::int64_t maxGens) {
+    if (maxGens < 0 || maxGens > TSoupRunner::kMostGenerations) {
+        RaiseValueError("max_gens must be from 0 to " + std::to_string(TSoupRunner::kMostGenerations) + ", not " +
+                        std::to_string(maxGens));
+    }
+    TCensusUnit unit;
+    unit.rule = RuleNumber(RuleArgument(rule));
+    unit.root = root;
+    for (const py::handle soup : soups) {
+        unit.soups.push_back(soup.cast<std::int64_t>());
+        if (unit.soups.back() < 0) {
+            RaiseValueError("a soup's index is 0 or more, not " + std::to_string(unit.soups.back()));
+        }
+    }
+    TUnitResult result;
+    {
+        py::gil_scoped_release release;
+        TSoupRunner runner(maxGens);
+        result = RunUnit(unit, runner);
+    }
+    py::list rows;
+    for (std::size_t i = 0; i < unit.soups.size(); ++i) {
+        rows.append(SoupRow(unit.rule, root, unit.soups[i], result.fates[i]));
+    }
+    return rows;
+}
+
+} // namespace
+
+void DefineCensusFunctions(py::module_& module) {
+    module.def("soup", &Soup, py::arg("root"), py::arg("index"), py::arg("rule") = "B3/S23",
+               R"(Soup `index` (0 or more) of seed `root` on a new board under `rule`: the
+32 x 32 square at x, y 32 to 63 filled from SHA-256 of "root:index" and three
+digests of digests, as the census makes its soups. Returns a Board.)");
+    module.def("census", &Census, py::arg("rule"), py::arg("soups") = py::module_::import("builtins").attr("range")(8),
+               py::arg("root") = "r", py::arg("max_gens") = 1000,
+               R"(The census's fate of each soup of `root` under `rule`, to its first repeated
+state or to max_gens (at most 10^7), with the GIL released. Returns a list of
+dicts, one per soup in the order given, with the columns of the census
+database's soups table: rule (its number 0 to 19682), root, soup, fate,
+transient, period (None for "none"), population, min_population,
+max_population and generations (T + P, or max_gens for "none").)");
+}

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "python/python_board.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/fast_forward.h"
+#include "engine/live_cells.h"
+#include "engine/packed_board.h"
+#include "engine/rule_notation.h"
+#include "python/python_errors.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// Any integer array numpy makes of `cells`, checked before a value is cut to
+// the record's 32 bits.
+TCellGrid CellGrid(const py::handle& cells) {
+    const py::array array = py::module_::import("numpy").attr("asarray")(cells);
+    const char kind = array.dtype().kind();
+    if (kind != 'i' && kind != 'u' && kind != 'b') {
+        RaiseValueError("cells must be integers, not " + py::str(array.dtype()).cast<std::string>());
+    }
+    if (array.ndim() != 2 || array.shape(0) != kBoardSide || array.shape(1) != kBoardSide) {
+        RaiseValueError("cells must be a 96 x 96 array indexed [x, y], not of shape " +
+                        py::str(array.attr("shape")).cast<std::string>());
+    }
+    const auto wide = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(array);
+    const std::int64_t* values = wide.data();
+    TCellGrid grid{};
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        if (values[i] < std::numeric_limits<std::int32_t>::min() ||
+            values[i] > std::numeric_limits<std::int32_t>::max()) {
+            RaiseValueError("cells must fit in 32 bits, as in a board file; cell " + std::to_string(i / kBoardSide) +
+                            ", " + std::to_string(i % kBoardSide) + " holds " + std::to_string(values[i]));
+        }
+        // Row-major [x, y] is the record's column-by-column order.
+        grid[i] = static_cast<std::int32_t>(values[i]);
+    }
+    return grid;
+}
+
+} // namespace
+
+template <class Action> auto TPythonBoard::Locked(Action action) const {
+    py::gil_scoped_release release;
+    const std::lock_guard lock(mutex_);
+    return action(*state_);
+}
+
+std::unique_ptr<TPythonBoard> TPythonBoard::FromCells(const py::handle& cells, const TRuleTable& rules) {
+    TBoardState state{};
+    if (!cells.is_none()) state.cells = CellGrid(cells);
+    state.rules = rules;
+    state.population = CountLive(state.cells);
+    return std::make_unique<TPythonBoard>(state);
+}
+
+py::array_t<std::int32_t> TPythonBoard::Cells() const {
+    py::array_t<std::int32_t> cells({kBoardSide, kBoardSide});
+    Locked([&cells](const TBoardState& state) {
+        std::copy(state.cells.begin(), state.cells.end(), cells.mutable_data());
+    });
+    return cells;
+}
+
+void TPythonBoard::SetCells(const py::handle& cells) {
+    const TCellGrid grid = CellGrid(cells);
+    Locked([&grid](TBoardState& state) {
+        state.cells = grid;
+        state.population = CountLive(state.cells);
+    });
+}
+
+std::int32_t TPythonBoard::Generation() const {
+    return Locked([](const TBoardState& state) { return state.generation; });
+}
+
+std::int32_t TPythonBoard::Population() const {
+    return Locked([](const TBoardState& state) { return state.population; });
+}
+
+std::string TPythonBoard::Rule() const { return FormatRule(Codes()); }
+
+TRuleTable TPythonBoard::Codes() const {
+    return Locked([](const TBoardState& state) { return state.rules; });
+}
+
+void TPythonBoard::SetRule(const TRuleTable& rules) {
+    Locked([&rules](TBoardState& state) { state.rules = rules; });
+}
+
+void TPythonBoard::Step(std::int64_t generations) {
+    if (generations < 0 || generations > kMostFastForward) {
+        RaiseValueError("n must be from 0 to 10^18, not " + std::to_string(generations));
+    }
+    Locked([generations](TBoardState& state) {
+        FastForwardRecord(state, state.rules, generations);
+        // As the window's repaint after a step would.
+        state.population = CountLive(state.cells);
+    });
+}
+
+TFateAnalysis TPythonBoard::Fate(std::int64_t budget) const {
+    if (budget < 0 || budget > kMostFateBudget) {
+        RaiseValueError("max_gens must be from 0 to " + std::to_string(kMostFateBudget) + ", not " +
+                        std::to_string(budget));
+    }
+    return Locked(
+        [budget](const TBoardState& state) { return AnalyseFate(PackBoard(state.cells), state.rules, budget); });
+}
+
+TBoardState TPythonBoard::Snapshot() const {
+    return Locked([](const TBoardState& state) { return state; });
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/board_state.h"
+#include "engine/fate_analysis.h"
+
+// A Python Board: one board record, as a board file holds it. Stepping and
+// fates run without the GIL, so the record is guarded by a mutex of its own
+// that every access takes (also without the GIL, so that a thread waiting for
+// a long step does not stop the others).
+class TPythonBoard {
+public:
+    explicit TPythonBoard(const TBoardState& state) : state_(std::make_unique<TBoardState>(state)) {}
+
+    // `cells`: anything numpy reads as a (96, 96) int array indexed [x, y].
+    static std::unique_ptr<TPythonBoard> FromCells(const pybind11::handle& cells, const TRuleTable& rules);
+
+    pybind11::array_t<std::int32_t> Cells() const;
+    void SetCells(const pybind11::handle& cells);
+    std::int32_t Generation() const;
+    std::int32_t Population() const;
+    std::string Rule() const;
+    TRuleTable Codes() const;
+    void SetRule(const TRuleTable& rules);
+
+    // As `zoltemia-cli run -n`: the record's generation wraps as the window's.
+    void Step(std::int64_t generations);
+    TFateAnalysis Fate(std::int64_t budget) const;
+
+    TBoardState Snapshot() const;
+
+private:
+    template <class Action> auto Locked(Action action) const;
+
+    std::unique_ptr<TBoardState> state_;
+    mutable std::mutex mutex_;
+};

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "python/rule_argument.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "census/rule_number.h"
+#include "engine/rule_notation.h"
+#include "english/error_text.h"
+#include "python/python_errors.h"
+
+namespace py = pybind11;
+
+namespace {
+
+TRuleTable FromCodes(const std::vector<long long>& codes, const std::string& shown) {
+    const bool known = std::all_of(codes.begin(), codes.end(), [](long long code) { return code >= 0 && code <= 2; });
+    if (codes.size() != kRuleCount || !known) {
+        RaiseValueError(shown + ": a rule's codes are nine, for neighbour counts 0 to 8, each 0 (birth), 1 (keep) "
+                                "or 2 (death)");
+    }
+    TRuleTable rules{};
+    std::copy(codes.begin(), codes.end(), rules.begin());
+    return rules;
+}
+
+} // namespace
+
+TRuleTable RuleArgument(const py::handle& rule) {
+    if (py::isinstance<py::str>(rule)) {
+        const std::string text = rule.cast<std::string>();
+        // No B/S text is digits alone: the old S/B form has its slash.
+        const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (text.size() == kRuleCount && digits) {
+            std::vector<long long> codes;
+            for (const char c : text) codes.push_back(c - '0');
+            return FromCodes(codes, text);
+        }
+        const auto rules = ParseRule(text);
+        if (!rules) RaiseValueError(DescribeRuleError(rules.error()));
+        return *rules;
+    }
+    if (py::isinstance<py::int_>(rule) && !py::isinstance<py::bool_>(rule)) {
+        const long long number = rule.cast<long long>();
+        if (number < 0 || number >= kRuleNumbers) {
+            RaiseValueError(std::to_string(number) + ": rule numbers go from 0 to " + std::to_string(kRuleNumbers - 1));
+        }
+        return RuleOfNumber(static_cast<std::int32_t>(number));
+    }
+    if (py::isinstance<py::sequence>(rule)) {
+        std::vector<long long> codes;
+        for (const py::handle code : rule) {
+            if (!py::isinstance<py::int_>(code)) throw py::type_error("a rule's codes are ints");
+            codes.push_back(code.cast<long long>());
+        }
+        return FromCodes(codes, py::repr(rule).cast<std::string>());
+    }
+    throw py::type_error(
+        "a rule is B/S text such as \"B3/S23\", nine codes such as [2, 2, 1, 0, 2, 2, 2, 2, 2], or a rule number");
+}
