@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include "atlas_files.h"
+#include "census/soup.h"
 #include "engine/board_state.h"
 #include "engine/live_cells.h"
 #include "reference_step.h"
@@ -600,39 +601,91 @@ TEST_F(Executable, ShowsTheBlinkersPeriodAfterOneStep) {
 }
 
 // The rule browser of the real program, from the analysis menu, on the atlas
-// installed beside it: share/zoltemia/atlas.sqlite next to the program's folder.
-TEST_F(Executable, TheRuleBrowserShowsTheAtlasInstalledBesideTheProgram) {
+// installed beside it (share/zoltemia/atlas.sqlite next to the program's
+// folder): it shows the mosaic, a filter fades a tile, a click applies the
+// tile's rule as a step that "元に戻す" takes back, and "見本を配置" puts the
+// rule's sample soup on the board. The rule is told by what a step does: the
+// all-birth rule of tile (0, 0) fills the board, where Life turns a blinker.
+TEST_F(Executable, TheRuleBrowserFiltersAppliesRulesAndPlacesSoups) {
     const std::filesystem::path prefix = dir + "/prefix";
     std::filesystem::create_directories(prefix / "bin");
     std::filesystem::create_directories(prefix / "share/zoltemia");
     std::filesystem::copy_file(ZOLTEMIA_PATH, prefix / "bin/zoltemia");
-    WriteAtlasFile(prefix / "share/zoltemia/atlas.sqlite", {RowOf(0, {8, 0, 0, 0})});
-    Start({}, (prefix / "bin/zoltemia").string());
-    ASSERT_TRUE(WaitForBoard({}));
-    const Window window = FindWindow(x.get(), kWindowCaption);
-    ASSERT_NE(window, None);
-    for (const std::vector<std::string>& keys :
-         {std::vector<std::string>{"/usr/bin/xdotool", "windowfocus", "--sync", std::to_string(window)},
-          std::vector<std::string>{"/usr/bin/xdotool", "key", "--delay", "200", "alt+i", "b"}}) {
-        Child xdotool(keys, environment, dir + "/xdotool.out", dir + "/xdotool.err");
-        const std::optional<int> status = xdotool.WaitFor(20s);
-        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << ReadFile(dir + "/xdotool.err");
-    }
+    TAtlasRow allBirth = RowOf(0, {8, 0, 0, 0});
+    allBirth.samples = R"({"dies":[["r",3]],"still":[],"oscillates":[],"none":[]})";
+    WriteAtlasFile(prefix / "share/zoltemia/atlas.sqlite", {allBirth});
+
+    const Cells across = {{47, 48}, {48, 48}, {49, 48}};
+    const Cells down = {{48, 47}, {48, 48}, {48, 49}};
+    auto stored = std::make_unique<TBoardState>();
+    for (const auto& [cx, cy] : across) stored->cells[CellIndex(cx, cy)] = cellAlive;
+    stored->rules = kDefaultRules;
+    SaveBoardFile(dir + "/blinker.lfd", *stored);
+    Start({dir + "/blinker.lfd"}, (prefix / "bin/zoltemia").string());
+    const std::optional<QPoint> board = WaitForBoard(across);
+    ASSERT_TRUE(board);
+    const QPoint client = *board - QPoint(8, 2);
+    const Window main = FindWindow(x.get(), kWindowCaption);
+    ASSERT_NE(main, None);
+    const auto click = [&](Window window, QPoint onScreen) {
+        int left = 0;
+        int top = 0;
+        Window unused = 0;
+        XTranslateCoordinates(x.get(), window, DefaultRootWindow(x.get()), 0, 0, &left, &top, &unused);
+        SendClick(x.get(), window, onScreen.x() - left, onScreen.y() - top);
+    };
+    const auto step = [&] { click(main, client + QPoint(608 + 48, 352 + 12)); }; // "世代更新(&N)"
+
+    Type(main, {"key", "--delay", "200", "alt+i", "b"});
     const Window browser = WaitForWindow("規則一覧");
     ASSERT_NE(browser, None) << "no window titled 規則一覧";
     // Tile (0, 0), 8 pixels square: the all-birth rule, whose soups all died.
-    const auto tile = WaitOnScreen<QPoint>([](const QImage& image) -> std::optional<QPoint> {
-        const QRgb dies = qRgb(40, 40, 40);
-        for (int y = 0; y + 8 <= image.height(); ++y) {
-            for (int x = 0; x + 8 <= image.width(); ++x) {
-                bool block = true;
-                for (int i = 0; i < 64 && block; ++i) block = image.pixel(x + i % 8, y + i / 8) == dies;
-                if (block) return QPoint(x, y);
-            }
-        }
+    const QRgb dies = qRgb(40, 40, 40);
+    const auto tileAt = [&](const QImage& image, int x, int y) {
+        for (int i = 0; i < 64; ++i)
+            if (image.pixel(x + i % 8, y + i / 8) != dies) return false;
+        return true;
+    };
+    const auto tile = WaitOnScreen<QPoint>([&](const QImage& image) -> std::optional<QPoint> {
+        for (int y = 0; y + 8 <= image.height(); ++y)
+            for (int x = 0; x + 8 <= image.width(); ++x)
+                if (tileAt(image, x, y)) return QPoint(x, y);
         return std::nullopt;
     });
-    EXPECT_TRUE(tile) << "the installed atlas's tile (0, 0) is not on the screen";
+    ASSERT_TRUE(tile) << "the installed atlas's tile (0, 0) is not on the screen";
+
+    // "周期(&P)": no soup of this rule oscillates, so its tile fades, and
+    // comes back when the filter is off again.
+    Type(browser, {"key", "alt+p"});
+    EXPECT_TRUE(WaitOnScreen<bool>([&](const QImage& image) -> std::optional<bool> {
+        return tileAt(image, tile->x(), tile->y()) ? std::nullopt : std::optional<bool>(true);
+    })) << "the period filter does not fade the tile";
+    Type(browser, {"key", "alt+p"});
+    EXPECT_TRUE(WaitOnScreen<bool>([&](const QImage& image) -> std::optional<bool> {
+        return tileAt(image, tile->x(), tile->y()) ? std::optional<bool>(true) : std::nullopt;
+    })) << "the tile stays faded with the filter off";
+
+    click(browser, *tile + QPoint(4, 4));
+    // The browser opens over the main window: bring the board back into view.
+    Type(None, {"windowraise", std::to_string(main)});
+    std::this_thread::sleep_for(500ms);
+    step();
+    Cells everything;
+    for (int cy = 0; cy < kBoardSide; ++cy)
+        for (int cx = 0; cx < kBoardSide; ++cx) everything.insert({cx, cy});
+    ASSERT_TRUE(WaitForBoard(everything)) << "the tile's rule was not applied";
+    Type(main, {"key", "--delay", "200", "ctrl+z", "ctrl+z"}); // the step, then the rule
+    ASSERT_TRUE(WaitForBoard(across));
+    step();
+    ASSERT_TRUE(WaitForBoard(down)) << "元に戻す did not take the rule back";
+
+    Type(browser, {"key", "alt+s"}); // 見本を配置(&S)
+    const std::unique_ptr<TBoardState> soup = MakeSoup("r", 3);
+    Cells soupCells;
+    for (int cy = 0; cy < kBoardSide; ++cy)
+        for (int cx = 0; cx < kBoardSide; ++cx)
+            if (soup->cells[CellIndex(cx, cy)] == cellAlive) soupCells.insert({cx, cy});
+    EXPECT_TRUE(WaitForBoard(soupCells)) << "the sample soup is not on the board";
     SendDeleteWindow(x.get(), browser);
     CloseAndExpectCleanEnd();
 }
