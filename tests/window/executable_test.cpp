@@ -34,6 +34,7 @@
 #include "engine/board_state.h"
 #include "engine/live_cells.h"
 #include "reference_step.h"
+#include "slow_fate.h"
 #include "storage/board_file.h"
 
 // Last: Xlib defines macros such as None, Status and Bool.
@@ -598,6 +599,50 @@ TEST_F(Executable, ShowsTheBlinkersPeriodAfterOneStep) {
     ASSERT_TRUE(period3) << "no text in the fate panel for a pulsar";
     EXPECT_NE(*period3, *period2);
     CloseAndExpectCleanEnd();
+}
+
+// "解析(&I)" → "周期で停止(&S)" on: an auto-run stops by itself at the first
+// generation that repeats an earlier one, as plain stepping finds it (T + P),
+// with that generation on the board. What stopped is saved through
+// "状況保存(&S)", which a run leaves disabled, and read back.
+TEST_F(Executable, CycleStopEndsARunAtItsFirstRepeat) {
+    auto soup = MakeSoup("stop", 0);
+    auto blinker = std::make_unique<TBoardState>();
+    for (const auto& [cx, cy] : Cells{{47, 48}, {48, 48}, {49, 48}}) blinker->cells[CellIndex(cx, cy)] = cellAlive;
+    blinker->rules = kDefaultRules;
+    for (TBoardState* start : {blinker.get(), soup.get()}) {
+        SCOPED_TRACE(start == soup.get() ? "soup" : "blinker");
+        const TFateAnalysis expected = SlowFate(*start, 100'000);
+        ASSERT_GT(expected.fate.period, 0) << "no repeat within the budget";
+        const std::int64_t repeat = expected.fate.transient + expected.fate.period;
+        TBoardState atRepeat = *start;
+        for (std::int64_t g = 0; g < repeat; ++g) ReferenceStep(atRepeat, atRepeat.rules);
+
+        SaveBoardFile(dir + "/start.lfd", *start);
+        Cells alive;
+        for (int cy = 0; cy < kBoardSide; ++cy)
+            for (int cx = 0; cx < kBoardSide; ++cx)
+                if (start->cells[CellIndex(cx, cy)] == cellAlive) alive.insert({cx, cy});
+        Start({dir + "/start.lfd"});
+        ASSERT_TRUE(WaitForBoard(alive));
+        const Window main = FindWindow(x.get(), kWindowCaption);
+        ASSERT_NE(main, None);
+        Type(main, {"key", "--delay", "200", "alt+i", "s"}); // 周期で停止(&S)
+        Type(main, {"key", "alt+r"});                        // 自動更新(&R)
+        std::this_thread::sleep_for(3s);
+        const std::string saved = dir + "/stopped.lfd";
+        std::filesystem::remove(saved);
+        Type(main, {"key", "--delay", "200", "alt+f", "s"});
+        std::this_thread::sleep_for(1s);
+        Type(None, {"type", saved});
+        Type(None, {"key", "Return"});
+        ASSERT_TRUE(WaitForFile(saved)) << "nothing saved: the run did not stop by itself";
+        auto stopped = std::make_unique<TBoardState>();
+        ASSERT_TRUE(LoadBoardFile(saved, *stopped));
+        EXPECT_EQ(stopped->generation, repeat);
+        EXPECT_EQ(stopped->cells, atRepeat.cells);
+        CloseAndExpectCleanEnd("QPixmap::scaleWidth: Pixmap is a null pixmap\n");
+    }
 }
 
 // The rule browser of the real program, from the analysis menu, on the atlas
