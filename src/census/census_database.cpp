@@ -46,9 +46,6 @@ CREATE TABLE rules(
 
 constexpr const char* kSchemaVersion = "1";
 
-constexpr const char* kSoupColumns =
-    "root, soup, fate, transient, period, population, min_population, max_population, generations";
-
 void BindText(sqlite3_stmt* statement, int at, const std::string& text) {
     sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
@@ -59,7 +56,8 @@ std::string ColumnText(sqlite3_stmt* statement, int at) {
                            : std::string();
 }
 
-// Columns at..at + 8 as kSoupColumns lists them; nothing if the fate is unknown.
+// Columns at..at + 8: root, soup, fate, transient, period, population,
+// min_population, max_population, generations; nothing if the fate is unknown.
 std::optional<TSoupRecord> ColumnRecord(sqlite3_stmt* statement, int at) {
     TSoupRecord record;
     record.root = ColumnText(statement, at);
