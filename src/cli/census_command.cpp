@@ -98,7 +98,10 @@ void TCensusCommand::Add(CLI::App& tool) {
 
 int TCensusCommand::Run() const {
     const std::vector<std::int32_t> numbers = ParseRuleSelection(rules);
-    const auto [first, last] = ParseRange("--soups", soups, 0, kMostSoupIndex);
+    // Plain variables, not a structured binding: the lambdas below capture them.
+    const auto range = ParseRange("--soups", soups, 0, kMostSoupIndex);
+    const std::int64_t first = range.first;
+    const std::int64_t last = range.second;
     CheckSoupRoot(root);
     // Every soup of a run is listed before it starts.
     constexpr std::int64_t kMostSoups = 100'000'000;
