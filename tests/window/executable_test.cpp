@@ -190,6 +190,17 @@ std::string Utf8Property(Display* display, Window window, Atom property, Atom ty
     return value;
 }
 
+// A window listed by XQueryTree may be gone by the time it is asked about (a
+// tooltip, a menu): that is no error here, and Xlib's default handler would
+// end the test process for it.
+int IgnoreGoneWindows(Display*, XErrorEvent* error) {
+    if (error->error_code != BadWindow) {
+        ADD_FAILURE() << "X error " << static_cast<int>(error->error_code) << " in request "
+                      << static_cast<int>(error->request_code);
+    }
+    return 0;
+}
+
 // The mapped top-level window with this title, or None.
 Window FindWindow(Display* display, const std::string& title) {
     const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -272,6 +283,7 @@ protected:
         ASSERT_TRUE(display != nullptr && *display != '\0') << "no X display: this test runs under xvfb-run";
         x.reset(XOpenDisplay(nullptr));
         ASSERT_NE(x, nullptr) << "cannot open display " << display;
+        XSetErrorHandler(IgnoreGoneWindows);
         environment = ChildEnvironment(runtimeDir);
         errPath = dir + "/stderr.txt";
     }
