@@ -12,8 +12,12 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <signal.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QWidget>
@@ -370,7 +374,7 @@ TEST_F(BoardView, PaintGenerationAfterTheStopRequestPaintsNothing) {
 
 // A stop request may come at any moment of a repaint. Whenever it comes, the
 // cells visited before it, row by row and left to right, are painted and
-// counted, and no cell after it. The moment is left to a second thread, aimed
+// counted, and no cell after it. The moment is left to a timer signal, aimed
 // at the time a repaint takes; trials go on until enough stops have landed in
 // the middle of a repaint, which they must within a generous number of trials
 // (a repaint that looked at the request only before its first cell never
@@ -444,28 +448,48 @@ StopPoint FindStop(const QImage& image, const TBoardState& board) {
     return ::testing::AssertionSuccess();
 }
 
-// One repaint with the stop request set by a second thread `wait` after the
-// repaint begins. The thread is running before the repaint starts, so that its
-// start-up does not eat the wait.
+// One repaint with the stop request set `wait` after the repaint begins. A
+// timer signal aimed at this thread sets it: a second thread setting it would
+// have to be running at that moment, which a busy machine does not grant.
+std::atomic<std::atomic<bool>*> gStopOnSignal{nullptr};
+std::atomic<bool> gSignalled{false};
+
+extern "C" void SetStopOnSignal(int) {
+    gStopOnSignal.load()->store(true);
+    gSignalled.store(true);
+}
+
 template <class Paint> bool PaintStoppedAfter(std::chrono::nanoseconds wait, Paint paint) {
-    std::atomic<bool> ready{false};
-    std::atomic<bool> go{false};
+    static const int kSignal = [] {
+        struct sigaction action {};
+        action.sa_handler = SetStopOnSignal;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGRTMIN, &action, nullptr);
+        return SIGRTMIN;
+    }();
     std::atomic<bool> stop{false};
-    std::thread stopper([&] {
-        ready.store(true);
-        while (!go.load()) {
-        }
-        const auto until = std::chrono::steady_clock::now() + wait;
-        while (std::chrono::steady_clock::now() < until) {
-        }
-        stop.store(true);
-    });
-    while (!ready.load()) {
-        std::this_thread::yield();
+    gStopOnSignal.store(&stop);
+    gSignalled.store(false);
+
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = kSignal;
+    event._sigev_un._tid = static_cast<pid_t>(syscall(SYS_gettid));
+    timer_t timer{};
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) {
+        ADD_FAILURE() << "timer_create failed";
+        return paint(stop);
     }
-    go.store(true);
+    itimerspec when{};
+    const auto nanoseconds = std::max<std::int64_t>(wait.count(), 1); // a zero time would disarm the timer
+    when.it_value.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+    when.it_value.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    timer_settime(timer, 0, &when, nullptr);
     const bool finished = paint(stop);
-    stopper.join();
+    while (!gSignalled.load()) { // a late signal must not stop the next trial
+    }
+    timer_delete(timer);
     return finished;
 }
 
