@@ -24,8 +24,6 @@ constexpr int kRight = 30;
 constexpr int kTop = 40;
 constexpr int kBottom = 60;
 
-}
-
 class TChart {
 public:
     TChart(const TPopulationSeries& series, const std::string& title) : series_(series), title_(title) {
