@@ -222,8 +222,9 @@ class Census:
         if not others:
             return False
         pinned = self.random.choice(others)
+        # Ahead of the queued tasks, so that checks do not pile up at the end for one worker while others idle.
         check = self.client.submit(run_task, task, self.args.max_gens, pure=False, workers=[pinned],
-                                   allow_other_workers=False)
+                                   allow_other_workers=False, priority=1)
         self.checks[check] = (task, results, worker, pinned)
         ac.add(check)
         return True
@@ -301,11 +302,15 @@ class Census:
 
 def connect(args):
     """A client of the scheduler at --scheduler, or of a new cluster of this machine's cores."""
+    import dask
     from distributed import Client, LocalCluster
     if args.scheduler is None:
-        # Workers leave logs of their own; their deaths and restarts are told by the census.
-        cluster = LocalCluster(n_workers=args.workers or os.cpu_count(), threads_per_worker=1, processes=True,
-                               host="127.0.0.1", dashboard_address=None, silence_logs=logging.ERROR)
+        # Worker processes forked from a server that has imported distributed start in a fraction of the time
+        # spawned ones take (a second or two of every census). Workers leave logs of their own; their deaths
+        # and restarts are told by the census.
+        with dask.config.set({"distributed.worker.multiprocessing-method": "forkserver"}):
+            cluster = LocalCluster(n_workers=args.workers or os.cpu_count(), threads_per_worker=1, processes=True,
+                                   host="127.0.0.1", dashboard_address=None, silence_logs=logging.ERROR)
         return Client(cluster), cluster
     try:
         return Client(args.scheduler, timeout=args.timeout), None
