@@ -95,10 +95,10 @@ class Census(unittest.TestCase):
                 self.assertEqual(sorted(rows, key=lambda r: r["soup"]), sorted(expected, key=lambda r: r["soup"]))
 
     def test_a_census_unit_is_plain_stepping_with_the_first_soups_board_as_thumbnail(self):
-        # zoltemia-census's work: the fates, and the board a rules row shows.
-        max_gens = 200
-        for rule in ("B36/S236", "B3678/S34678", "B2/S2"):
-            with self.subTest(rule=rule):
+        # zoltemia-census's work: the fates, and the board a rules row shows. The thread's runner is kept
+        # between units: a unit with another cap must not run under the last one's.
+        for rule, max_gens in (("B36/S236", 200), ("B3678/S34678", 200), ("B36/S236", 40), ("B2/S2", 200)):
+            with self.subTest(rule=rule, max_gens=max_gens):
                 first = zoltemia.soup("u", 5, rule=rule)
                 number = int("".join(map(str, first.codes)), 3)
                 fates, thumbnail = zoltemia.run_census_unit(number, "u", [5, 2], max_gens)
