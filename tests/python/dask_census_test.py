@@ -178,6 +178,8 @@ class Scheduler(CensusTest):
         with Cluster(self.dir, [{"ZOLTEMIA_TEST_WORKER": "slow"}] * 2) as cluster:
             census = subprocess.Popen([sys.executable, CENSUS, *args, "-o", self.path("dask.sqlite"), "--scheduler",
                                        cluster.address], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            # A census that outlives its test (one waiting for ever for a lost worker) is ended with it.
+            self.addCleanup(lambda: census.poll() is None and (census.kill(), census.wait()))
             deadline = time.monotonic() + 60
             while soup_count(self.path("dask.sqlite")) == 0 and time.monotonic() < deadline:
                 time.sleep(0.05)
