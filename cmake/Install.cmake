@@ -29,6 +29,8 @@ if(TARGET zoltemia_python)
   set(ZOLTEMIA_PYTHON_DIR lib/python3/dist-packages CACHE STRING "Where the Python module is installed")
   install(TARGETS zoltemia_python LIBRARY DESTINATION ${ZOLTEMIA_PYTHON_DIR})
   install(FILES src/python/zoltemia.pyi DESTINATION ${ZOLTEMIA_PYTHON_DIR})
+  # The census on a Dask cluster, a script over the module.
+  install(PROGRAMS src/python/zoltemia_census.py DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME zoltemia-census)
 endif()
 
 # Debian's names: a native package keeps its changelog as changelog.gz.

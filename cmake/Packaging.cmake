@@ -39,12 +39,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Japanese texts (dialog buttons), both loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
 # The Python module is built for one python3 (its file name says which) and
-# imports numpy at run time.
+# imports numpy at run time; zoltemia-census runs on Dask distributed.
 if(TARGET zoltemia_python)
   set(ZOLTEMIA_PY "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
   math(EXPR ZOLTEMIA_PY_NEXT "${Python3_VERSION_MINOR} + 1")
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
-    ", python3 (>= ${ZOLTEMIA_PY}), python3 (<< ${Python3_VERSION_MAJOR}.${ZOLTEMIA_PY_NEXT}), python3-numpy")
+    ", python3 (>= ${ZOLTEMIA_PY}), python3 (<< ${Python3_VERSION_MAJOR}.${ZOLTEMIA_PY_NEXT}), python3-numpy, python3-distributed")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

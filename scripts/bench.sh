@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the optimised benchmarks, runs the census of every rule beside
-# bgolly, then the generation step side by side with the reference step and
+# bgolly and beside zoltemia-census on a LocalCluster, then the generation step side by side with the reference step and
 # Golly's bgolly. Extra arguments go to the step's benchmark program (e.g.
 # --benchmark_filter=chaotic).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 configure_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$ROOT/build" --target step_bench census_bench -j "$(nproc)"
+cmake --build "$ROOT/build" --target step_bench census_bench zoltemia-cli zoltemia_python -j "$(nproc)"
 "$ROOT/build/bench/census_bench"
+for soups in 0..7 0..31; do
+  PYTHONPATH="$ROOT/build/python" /usr/bin/python3 "$ROOT/bench/census_dask_bench.py" --soups "$soups" --rounds 2 \
+    "$ROOT/build/zoltemia-cli" "$ROOT/src/python/zoltemia_census.py"
+done
 exec "$ROOT/build/bench/step_bench" "$@"

@@ -167,6 +167,10 @@ for user in root nobody; do
   [ "$user" = root ] || as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   (cd / && "${as[@]}" env ${root:+PYTHONPATH="$module_dir"} /usr/bin/python3 -c "$python_check" "$version" "$module_dir") ||
     fail "the Python module does not import and run as $user"
+  # The census on Dask, with the module and distributed it imports.
+  (cd / && "${as[@]}" env ${root:+PYTHONPATH="$module_dir"} "$root/usr/bin/zoltemia-census" --help >"$scratch/census-help.txt") ||
+    fail "zoltemia-census --help fails as $user"
+  grep -q -- "--scheduler ADDRESS" "$scratch/census-help.txt" || fail "zoltemia-census --help names no --scheduler"
 done
 
 echo "== installed programs"

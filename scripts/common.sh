@@ -8,8 +8,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libhwy-dev qt6-base-dev libx11-dev
   libcli11-dev libgif-dev qt6-svg-dev help2man dpkg-dev file
   libssl-dev libsqlite3-dev python3-dev pybind11-dev python3-numpy)
-# The Python module imports numpy.
-RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n libhwy1 python3 python3-numpy)
+# The Python module imports numpy; zoltemia-census runs on Dask distributed.
+RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n libhwy1 python3 python3-numpy python3-distributed)
 # clang, libFuzzer and the symbolizer for the fuzzers' stacks; the package check's tools.
 TEST_PACKAGES=(xvfb xauth util-linux mount clang-14 libclang-rt-14-dev llvm-14
   lintian desktop-file-utils appstream shared-mime-info xdotool python3)

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "census/rule_number.h"
-#include "cli/board_input.h"
 #include "cli/cli_error.h"
 #include "english/error_text.h"
 #include "engine/rule_notation.h"
@@ -48,8 +47,13 @@ std::vector<std::int32_t> ParseRuleSelection(const std::string& text) {
         std::tie(first, last) = ParseRange("--rules", text + ".." + text, 0, kRuleNumbers - 1);
     } else if (text != "all") {
         const std::optional<TRuleTable> codes = ParseRuleCodes(text);
-        const TRuleTable rules = codes ? *codes : ParseRuleOption(text);
-        first = last = RuleNumber(rules);
+        if (codes) {
+            first = last = RuleNumber(*codes);
+        } else {
+            const auto rules = ParseRule(text);
+            if (!rules) FailUsage("--rule " + DescribeRuleError(rules.error()));
+            first = last = RuleNumber(*rules);
+        }
     }
     std::vector<std::int32_t> numbers;
     for (std::int64_t rule = first; rule <= last; ++rule) numbers.push_back(static_cast<std::int32_t>(rule));
@@ -58,6 +62,19 @@ std::vector<std::int32_t> ParseRuleSelection(const std::string& text) {
 
 void CheckSoupRoot(const std::string& root) {
     if (root.empty()) FailUsage("--root: the root must not be empty");
+}
+
+TCensusSelection ParseCensusSelection(const std::string& rules, const std::string& soups, const std::string& root) {
+    TCensusSelection selection{ParseRuleSelection(rules), 0, 0};
+    std::tie(selection.first, selection.last) = ParseRange("--soups", soups, 0, kMostSoupIndex);
+    CheckSoupRoot(root);
+    // Every soup of a run is listed before it starts.
+    constexpr std::int64_t kMostSoups = 100'000'000;
+    if (selection.last - selection.first + 1 > kMostSoups / static_cast<std::int64_t>(selection.rules.size())) {
+        FailUsage("--rules " + rules + " --soups " + soups + ": more than " + std::to_string(kMostSoups) +
+                  " soups at once; run the census in parts into the same database");
+    }
+    return selection;
 }
 
 std::string DescribeCensusError(const TCensusError& error) {

@@ -27,5 +27,14 @@ std::vector<std::int32_t> ParseRuleSelection(const std::string& text);
 // --root: any text but the empty one.
 void CheckSoupRoot(const std::string& root);
 
+// --rules, --soups and --root of a census together, which may list at most
+// 10^8 soups.
+struct TCensusSelection {
+    std::vector<std::int32_t> rules;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+TCensusSelection ParseCensusSelection(const std::string& rules, const std::string& soups, const std::string& root);
+
 // The reason of a census error, naming its file.
 std::string DescribeCensusError(const TCensusError& error);

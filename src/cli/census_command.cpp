@@ -97,18 +97,10 @@ void TCensusCommand::Add(CLI::App& tool) {
 }
 
 int TCensusCommand::Run() const {
-    const std::vector<std::int32_t> numbers = ParseRuleSelection(rules);
-    // Plain variables, not a structured binding: the lambdas below capture them.
-    const auto range = ParseRange("--soups", soups, 0, kMostSoupIndex);
-    const std::int64_t first = range.first;
-    const std::int64_t last = range.second;
-    CheckSoupRoot(root);
-    // Every soup of a run is listed before it starts.
-    constexpr std::int64_t kMostSoups = 100'000'000;
-    if (last - first + 1 > kMostSoups / static_cast<std::int64_t>(numbers.size())) {
-        FailUsage("--rules " + rules + " --soups " + soups + ": more than " + std::to_string(kMostSoups) +
-                  " soups at once; run the census in parts into the same database");
-    }
+    const TCensusSelection selection = ParseCensusSelection(rules, soups, root);
+    const std::vector<std::int32_t>& numbers = selection.rules;
+    const std::int64_t first = selection.first;
+    const std::int64_t last = selection.last;
     if (json && !out.empty()) FailUsage("--json writes to standard output; give it or -o, not both");
     if (!json && out.empty()) FailUsage("census needs -o OUT.sqlite, or --json");
     if (out == "-") FailUsage("-o -: a census is a database file; for standard output give --json");

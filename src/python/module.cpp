@@ -13,6 +13,7 @@
 #include "engine/fate_analysis.h"
 #include "python/board_files.h"
 #include "python/census_functions.h"
+#include "python/census_work.h"
 #include "python/python_board.h"
 #include "python/rule_argument.h"
 
@@ -150,6 +151,7 @@ OSError subclasses for files, with the messages of zoltemia-cli.)";
     DefineFate(module);
     DefineBoard(module);
     DefineCensusFunctions(module);
+    DefineCensusWork(module);
     module.def("load", &Load, py::arg("path"), py::arg("format") = py::none(), py::arg("rule") = py::none(),
                R"(Reads a board file (.lfd) or places a pattern (.rle, .cells) on a new board, as
 zoltemia-cli reads its input: the format by the extension or by format ("lfd",

@@ -94,6 +94,23 @@ class Census(unittest.TestCase):
                 rows = zoltemia.census(rule, soups=range(2, 7), root="t", max_gens=300)
                 self.assertEqual(sorted(rows, key=lambda r: r["soup"]), sorted(expected, key=lambda r: r["soup"]))
 
+    def test_a_census_unit_is_plain_stepping_with_the_first_soups_board_as_thumbnail(self):
+        # zoltemia-census's work: the fates, and the board a rules row shows. The thread's runner is kept
+        # between units: a unit with another cap must not run under the last one's.
+        for rule, max_gens in (("B36/S236", 200), ("B3678/S34678", 200), ("B36/S236", 40), ("B2/S2", 200)):
+            with self.subTest(rule=rule, max_gens=max_gens):
+                first = zoltemia.soup("u", 5, rule=rule)
+                number = int("".join(map(str, first.codes)), 3)
+                fates, thumbnail = zoltemia.run_census_unit(number, "u", [5, 2], max_gens)
+                for soup, fate in zip([5, 2], fates):
+                    board = zoltemia.soup("u", soup, rule=rule)
+                    self.assertEqual(fate, slow_row(board.cells, board.codes, max_gens), soup)
+                cells = first.cells
+                for _ in range(max_gens if fates[0][0] == "none" else fates[0][1]):
+                    cells = slow_step(cells, first.codes)
+                # Rows y of 12 bytes, x = 0 the most significant bit.
+                self.assertEqual(thumbnail, np.packbits(cells.T == 1, axis=1).tobytes())
+
     def test_refusals(self):
         for call, words in ((lambda: zoltemia.census(19683), "0 to 19682"),
                             (lambda: zoltemia.census("B3/S23", soups=[-1]), "0 or more"),

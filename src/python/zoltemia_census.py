@@ -1,0 +1,389 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""zoltemia-census: zoltemia-cli census on a Dask cluster.
+
+The census is cut into tasks of whole (rule, soup range) pieces; workers run
+them with the module's census runner and hand back plain values, and this
+process alone writes them through the module's CensusDatabase, the same code
+as zoltemia-cli census: one transaction a task, soups already stored are
+skipped. A random sample of finished tasks is run again on another worker and
+written only if both agree.
+"""
+import argparse
+import logging
+import math
+import os
+import random
+import signal
+import sys
+import time
+
+import zoltemia
+
+PROGRAM = "zoltemia-census"
+EXIT_SUCCESS, EXIT_BAD_INPUT, EXIT_USAGE, EXIT_INTERRUPTED = 0, 1, 2, 130
+MOST_GENERATIONS = 10_000_000
+# A task this long keeps Dask's cost per task (a few milliseconds between
+# scheduler, worker and this process) to about 1% of the work.
+TASK_SOUPS = 2048
+# Tasks a worker has queued beyond the one it runs, so it never waits for us.
+QUEUED_PER_WORKER = 3
+
+
+class Failure(Exception):
+    """Ends the program with `status` after printing its message."""
+
+    def __init__(self, status, message):
+        super().__init__(message)
+        self.status = status
+
+
+def usage_error(message):
+    return Failure(EXIT_USAGE, message)
+
+
+class Parser(argparse.ArgumentParser):
+    def error(self, message):
+        raise usage_error(message)
+
+
+def decimal(option, text, least, most):
+    """A number option as zoltemia-cli reads it: decimal digits, in least..most."""
+    body = text[1:] if text.startswith("-") else text
+    if not body.isdigit() or not body.isascii():
+        raise usage_error(f"{option}: {text} is not a decimal number")
+    value = int(text)
+    if not least <= value <= most:
+        raise usage_error(f"{option}: Value {text} not in range {least} to {most}")
+    return value
+
+
+def parse_arguments(argv):
+    parser = Parser(
+        prog=PROGRAM,
+        description="Find every soup's fate under every rule chosen, as zoltemia-cli census does, on a Dask "
+        "cluster, into the same census database. Without --scheduler it starts one worker process per core on "
+        "this machine. A census stopped by Ctrl+C or by a crash goes on where it stopped when run again.",
+        epilog="Exit status: 0 done, 1 a file, the cluster or a verification failed, 2 bad options, 130 "
+        "interrupted. A cluster: run dask-scheduler on one machine, dask-worker tcp://HOST:8786 on every machine "
+        "that has zoltemia installed, then zoltemia-census --scheduler tcp://HOST:8786 ...")
+    parser.add_argument("--rules", default="all", metavar="RULES",
+                        help="all (default), a rule (B3/S23, nine codes 221022222 or its number 18467) or rule "
+                        "numbers FROM..TO, 0..19682")
+    parser.add_argument("--soups", default="0..7", metavar="A..B", help="Soup indices A..B, both included "
+                        "(default 0..7)")
+    parser.add_argument("--root", default="zoltemia", metavar="R",
+                        help="The root of the soups' seeds (default zoltemia)")
+    parser.add_argument("--max-gens", default="1000", metavar="G",
+                        help="Look for a repeat among generations 0 to G (default 1000)")
+    parser.add_argument("-o", "--output", metavar="OUT", help="The census database (.sqlite), created or resumed")
+    parser.add_argument("--scheduler", metavar="ADDRESS",
+                        help="The Dask scheduler, tcp://HOST:8786; without it a cluster of this machine's cores")
+    parser.add_argument("--workers", metavar="N", help="Without --scheduler: this many worker processes "
+                        "(default one per core)")
+    parser.add_argument("--verify", default="0.05", metavar="FRACTION",
+                        help="Run this fraction of the tasks again on another worker and write them only if both "
+                        "agree (default 0.05; 0 for none, 1 for all)")
+    parser.add_argument("--timeout", default="10", metavar="S",
+                        help="Give up reaching the scheduler after S seconds (default 10)")
+    parser.add_argument("--version", action="version", version=f"{PROGRAM} {zoltemia.__version__}")
+    args = parser.parse_args(argv)
+    try:
+        args.rule_numbers, args.first, args.last = zoltemia.census_selection(args.rules, args.soups, args.root)
+    except ValueError as error:
+        raise usage_error(str(error)) from None
+    args.max_gens = decimal("--max-gens", args.max_gens, 0, MOST_GENERATIONS)
+    if args.workers is not None:
+        if args.scheduler is not None:
+            raise usage_error("--workers: the workers of --scheduler are started with dask-worker")
+        args.workers = decimal("--workers", args.workers, 1, 4096)
+    args.timeout = decimal("--timeout", args.timeout, 1, 3600)
+    try:
+        fraction = float(args.verify)
+    except ValueError:
+        fraction = math.nan
+    if not 0 <= fraction <= 1:
+        raise usage_error(f"--verify {args.verify}: give a fraction from 0 to 1")
+    args.verify = fraction
+    if not args.output:
+        raise usage_error("census needs -o OUT.sqlite")
+    if args.output == "-":
+        raise usage_error("-o -: a census is a database file")
+    return args
+
+
+def pieces_to_run(database, args):
+    """(rule, root, first, stop) for every run of soups not stored yet, stop excluded."""
+    pieces = []
+    for rule in args.rule_numbers:
+        start = args.first
+        for soup in database.stored_soups(rule, args.root, args.first, args.last) + [args.last + 1]:
+            if soup > start:
+                pieces.append((rule, args.root, start, soup))
+            start = soup + 1
+    return pieces
+
+
+def tasks_of(pieces, soups, workers):
+    """The pieces cut and grouped into tasks of about TASK_SOUPS soups, smaller when the census is small, so
+    that every worker gets several."""
+    size = max(1, min(TASK_SOUPS, soups // (4 * workers)))
+    tasks, task, held = [], [], 0
+    for rule, root, first, stop in pieces:
+        while first < stop:
+            take = min(stop - first, size - held)
+            task.append((rule, root, first, first + take))
+            first += take
+            held += take
+            if held == size:
+                tasks.append(task)
+                task, held = [], 0
+    if task:
+        tasks.append(task)
+    return tasks
+
+
+class TaskError(Exception):
+    pass
+
+
+def run_task(task, max_gens):
+    """On a worker: (its address, the task's results, one (fates, thumbnail) a piece). An error comes back as
+    its text: this version of distributed leaves a client waiting for ever for an error whose traceback it
+    cannot send."""
+    from distributed import get_worker
+    try:
+        results = [zoltemia.run_census_unit(rule, root, range(first, stop), max_gens)
+                   for rule, root, first, stop in task]
+    except Exception as error:
+        results = f"{type(error).__name__}: {error}"
+    return get_worker().address, results
+
+
+def describe_pieces(task):
+    return "; ".join(f"rule {rule} ({zoltemia.Board(rule=rule).rule}), root {root!r}, soups {first}..{stop - 1}"
+                     for rule, root, first, stop in task)
+
+
+class Progress:
+    """A bar on standard error on a terminal, as zoltemia-cli draws it; else a line now and then."""
+
+    def __init__(self, total):
+        self.total = total
+        self.terminal = sys.stderr.isatty()
+        self.start = self.last = time.monotonic()
+        quiet = os.environ.get("ZOLTEMIA_PROGRESS_AFTER_MS")
+        self.quiet = int(quiet) / 1000 if quiet else 0.5
+        self.shown = False
+
+    def update(self, done):
+        now = time.monotonic()
+        if self.total <= 0 or now - self.start < self.quiet:
+            return
+        if self.terminal:
+            if self.shown and now - self.last < 0.1:
+                return
+            filled = done * 40 // self.total
+            sys.stderr.write(f"\r[{'#' * filled}{'.' * (40 - filled)}] {done * 100 // self.total:3d}% "
+                             f"{done}/{self.total} soups")
+        else:
+            if self.shown and now - self.last < 10:
+                return
+            sys.stderr.write(f"{PROGRAM}: {done} of {self.total} soups\n")
+        sys.stderr.flush()
+        self.shown, self.last = True, now
+
+    def close(self):
+        if self.shown and self.terminal:
+            sys.stderr.write("\r\033[K")
+            sys.stderr.flush()
+
+
+class Census:
+    """Hands the tasks to the cluster, checks a sample on other workers and writes what agrees."""
+
+    def __init__(self, client, database, tasks, args):
+        self.client, self.database, self.args = client, database, args
+        self.waiting = list(reversed(tasks))
+        self.random = random.Random()
+        self.written = 0
+        self.disagreements = 0
+        self.unverified = 0
+        self.verified = 0
+        self.checks = {}  # verification future -> (task, results, first worker, pinned worker)
+        self.stop = False
+
+    def workers(self):
+        return list(self.client.scheduler_info()["workers"])
+
+    def check_elsewhere(self, ac, task, results, worker):
+        """Runs `task` again pinned to a worker other than `worker`; False if there is none."""
+        others = [other for other in self.workers() if other != worker]
+        if not others:
+            return False
+        pinned = self.random.choice(others)
+        # Ahead of the queued tasks, so that checks do not pile up at the end for one worker while others idle.
+        check = self.client.submit(run_task, task, self.args.max_gens, pure=False, workers=[pinned],
+                                   allow_other_workers=False, priority=1)
+        self.checks[check] = (task, results, worker, pinned)
+        ac.add(check)
+        return True
+
+    def write(self, task, results):
+        self.database.begin()
+        for (rule, root, first, stop), (fates, thumbnail) in zip(task, results):
+            self.database.add(rule, root, range(first, stop), fates, thumbnail)
+        self.database.commit()
+        self.written += sum(stop - first for _, _, first, stop in task)
+
+    def finished(self, ac, future, task, worker, results):
+        if isinstance(results, str):
+            raise TaskError(f"a task failed on {worker}: {results}")
+        if future in self.checks:
+            task, first_results, first_worker, _ = self.checks.pop(future)
+            if results == first_results:
+                self.verified += 1
+                self.write(task, results)
+            else:
+                self.disagreements += 1
+                print(f"{PROGRAM}: {describe_pieces(task)}: workers {first_worker} and {worker} disagree; "
+                      "not written", file=sys.stderr)
+            return
+        if self.args.verify > 0 and self.random.random() < self.args.verify:
+            if self.check_elsewhere(ac, task, results, worker):
+                return
+            self.unverified += 1
+        self.write(task, results)
+
+    def repin_orphans(self, ac):
+        """A check pinned to a worker that left would wait for ever: pin it to another."""
+        if not self.checks:
+            return
+        present = set(self.workers())
+        for check, (task, results, worker, pinned) in list(self.checks.items()):
+            if pinned not in present:
+                del self.checks[check]
+                check.cancel()
+                if not self.check_elsewhere(ac, task, results, worker):
+                    self.unverified += 1
+                    self.write(task, results)
+
+    def run(self, progress):
+        from distributed import as_completed
+        ac = as_completed(with_results=True)
+        queued = max(1, len(self.workers())) * (1 + QUEUED_PER_WORKER)
+        futures = {}
+
+        def top_up():
+            while self.waiting and not self.stop and ac.count() < queued + len(self.checks):
+                task = self.waiting.pop()
+                future = self.client.submit(run_task, task, self.args.max_gens, pure=False)
+                futures[future.key] = task
+                ac.add(future)
+
+        top_up()
+        last_look = time.monotonic()
+        while not ac.is_empty():
+            if self.stop:
+                ac.clear()
+                break
+            if not ac.has_ready():
+                time.sleep(0.01)
+                if time.monotonic() - last_look > 1:
+                    self.repin_orphans(ac)
+                    queued = max(1, len(self.workers())) * (1 + QUEUED_PER_WORKER)
+                    last_look = time.monotonic()
+                continue
+            for future, (worker, results) in ac.next_batch(block=False):
+                self.finished(ac, future, futures.pop(future.key, None), worker, results)
+                progress.update(self.written)
+            top_up()
+
+
+def connect(args):
+    """A client of the scheduler at --scheduler, or of a new cluster of this machine's cores."""
+    import dask
+    from distributed import Client, LocalCluster
+    if args.scheduler is None:
+        # Worker processes forked from a server that has imported distributed start in a fraction of the time
+        # spawned ones take (a second or two of every census). Workers leave logs of their own; their deaths
+        # and restarts are told by the census.
+        with dask.config.set({"distributed.worker.multiprocessing-method": "forkserver"}):
+            cluster = LocalCluster(n_workers=args.workers or os.cpu_count(), threads_per_worker=1, processes=True,
+                                   host="127.0.0.1", dashboard_address=None, silence_logs=logging.ERROR)
+        return Client(cluster), cluster
+    try:
+        return Client(args.scheduler, timeout=args.timeout), None
+    except (OSError, TimeoutError) as error:
+        raise Failure(EXIT_BAD_INPUT, f"--scheduler {args.scheduler}: cannot reach the scheduler within "
+                      f"{args.timeout} s ({error or type(error).__name__})") from None
+    except (ValueError, TypeError) as error:
+        raise usage_error(f"--scheduler {args.scheduler}: not a scheduler's address, such as tcp://HOST:8786 "
+                          f"({error})") from None
+
+
+def census(args):
+    try:
+        database = zoltemia.CensusDatabase(args.output, args.max_gens)
+        pieces = pieces_to_run(database, args)
+    except ValueError as error:
+        raise Failure(EXIT_BAD_INPUT, str(error)) from None
+    asked = len(args.rule_numbers) * (args.last - args.first + 1)
+    pending = sum(stop - first for _, _, first, stop in pieces)
+    interrupted = False
+    if pieces:
+        logging.getLogger("distributed").setLevel(logging.ERROR)
+        client, cluster = connect(args)
+        try:
+            workers = max(1, len(client.scheduler_info()["workers"]))
+            work = Census(client, database, tasks_of(pieces, pending, workers), args)
+
+            def on_signal(number, frame):
+                work.stop = True
+
+            previous = {number: signal.signal(number, on_signal) for number in (signal.SIGINT, signal.SIGTERM)}
+            progress = Progress(pending)
+            try:
+                work.run(progress)
+            except ValueError as error:  # the database's
+                raise Failure(EXIT_BAD_INPUT, str(error)) from None
+            except TaskError as error:
+                raise Failure(EXIT_BAD_INPUT, str(error)) from None
+            except Exception as error:  # the cluster's: its workers kept dying, say
+                raise Failure(EXIT_BAD_INPUT, f"the cluster failed: {type(error).__name__}: {error}") from None
+            finally:
+                progress.close()
+                for number, handler in previous.items():
+                    signal.signal(number, handler)
+            interrupted = work.stop
+        finally:
+            client.close()
+            if cluster is not None:
+                cluster.close()
+        held = asked - pending + work.written
+        if work.verified or work.unverified:
+            print(f"{PROGRAM}: {work.verified} tasks checked on another worker"
+                  + (f", {work.unverified} not (no other worker)" if work.unverified else ""), file=sys.stderr)
+        if interrupted:
+            print(f"{PROGRAM}: interrupted: {args.output} holds {held} of the {asked} soups asked for; run the same "
+                  "command again to go on", file=sys.stderr)
+            return EXIT_INTERRUPTED
+        if work.disagreements:
+            raise Failure(EXIT_BAD_INPUT, f"{work.disagreements} tasks disagreed between workers and were not "
+                          f"written; {args.output} holds {held} of the {asked} soups asked for")
+    print(f"{asked} soups of {len(args.rule_numbers)} rules in {args.output} ({asked - pending} were there already)")
+    return EXIT_SUCCESS
+
+
+def main(argv=None):
+    try:
+        return census(parse_arguments(sys.argv[1:] if argv is None else argv))
+    except Failure as failure:
+        print(f"{PROGRAM}: {failure}", file=sys.stderr)
+        if failure.status == EXIT_USAGE:
+            print("Run with --help for more information.", file=sys.stderr)
+        return failure.status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
