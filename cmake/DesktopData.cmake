@@ -75,6 +75,20 @@ if(TARGET zoltemia-cli)
   list(APPEND data_outputs ${ZOLTEMIA_DATA_DIR}/zoltemia-cli.1.gz)
 endif()
 
+# zoltemia-census's page likewise, run from the source with the module just built.
+if(TARGET zoltemia_python)
+  add_custom_command(OUTPUT ${ZOLTEMIA_DATA_DIR}/zoltemia-census.1
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${release_epoch} LC_ALL=C.UTF-8
+      PYTHONPATH=$<TARGET_FILE_DIR:zoltemia_python>
+      ${HELP2MAN} --no-info --no-discard-stderr --section=1 --locale=C.UTF-8
+        --include=${PROJECT_SOURCE_DIR}/data/zoltemia-census.h2m
+        --output=${ZOLTEMIA_DATA_DIR}/zoltemia-census.1 ${PROJECT_SOURCE_DIR}/src/python/zoltemia_census.py
+    DEPENDS zoltemia_python ${PROJECT_SOURCE_DIR}/src/python/zoltemia_census.py
+      ${PROJECT_SOURCE_DIR}/data/zoltemia-census.h2m VERBATIM)
+  zoltemia_gzip(${ZOLTEMIA_DATA_DIR}/zoltemia-census.1 ${ZOLTEMIA_DATA_DIR}/zoltemia-census.1.gz)
+  list(APPEND data_outputs ${ZOLTEMIA_DATA_DIR}/zoltemia-census.1.gz)
+endif()
+
 configure_file(${PROJECT_SOURCE_DIR}/data/${ZOLTEMIA_APP_ID}.metainfo.xml
   ${ZOLTEMIA_DATA_DIR}/${ZOLTEMIA_APP_ID}.metainfo.xml @ONLY)
 

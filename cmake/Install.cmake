@@ -31,6 +31,7 @@ if(TARGET zoltemia_python)
   install(FILES src/python/zoltemia.pyi DESTINATION ${ZOLTEMIA_PYTHON_DIR})
   # The census on a Dask cluster, a script over the module.
   install(PROGRAMS src/python/zoltemia_census.py DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME zoltemia-census)
+  install(FILES ${ZOLTEMIA_DATA_DIR}/zoltemia-census.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 
 # Debian's names: a native package keeps its changelog as changelog.gz.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <random>
@@ -129,23 +130,52 @@ TEST_F(CensusCommands, JsonLinesHoldTheStoredFates) {
 }
 
 TEST_F(CensusCommands, AnInterruptedCensusResumedEndsAsAWholeOne) {
-    // Work enough for a few seconds of both cores, stopped well before its end.
-    const std::vector<std::string> whole = {"census", "--rules", "0..9999", "--soups", "3..4", "--max-gens", "2000",
-                                            "-o", "whole.sqlite"};
-    ASSERT_EQ(Run(whole).status, 0);
+    // Work for at least two seconds of this build (a sanitizer build steps
+    // some twenty times slower than a release build, and rules differ
+    // widely in cost), so that the census commits, once a second, before it
+    // ends.
+    int rules = 200;
+    std::vector<std::string> whole;
+    for (;;) {
+        whole = {"census", "--rules", "0.." + std::to_string(rules - 1), "--soups", "3..4", "--max-gens", "2000",
+                 "-o", "whole.sqlite"};
+        fs::remove(dir / "whole.sqlite");
+        const auto from = std::chrono::steady_clock::now();
+        ASSERT_EQ(Run(whole).status, 0);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+        if (seconds >= 2 || rules == kRuleNumbers) break;
+        rules = std::min(kRuleNumbers, static_cast<int>(rules * 4 / seconds));
+    }
+    // Stopped once a quarter of the rules are committed, as a reader sees them.
+    const auto quarterCommitted = [&] {
+        sqlite3* db = nullptr;
+        std::int64_t stored = 0;
+        if (sqlite3_open_v2((dir / "cut.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 1000);
+            sqlite3_stmt* count = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT count(*) FROM rules", -1, &count, nullptr) == SQLITE_OK &&
+                sqlite3_step(count) == SQLITE_ROW) {
+                stored = sqlite3_column_int64(count, 0);
+            }
+            sqlite3_finalize(count);
+        }
+        sqlite3_close(db);
+        return stored >= rules / 4;
+    };
     // Ctrl+C, and a crash: either leaves a census that the same command completes.
     for (const int signal : {SIGINT, SIGKILL}) {
         SCOPED_TRACE(signal);
         fs::remove(dir / "cut.sqlite");
         std::vector<std::string> cut = whole;
         cut.back() = "cut.sqlite";
-        const TToolRun stopped = RunToolSignalled(cut, dir, std::chrono::milliseconds(500), signal);
+        const TToolRun stopped = RunToolSignalled(cut, dir, quarterCommitted, signal);
         ASSERT_EQ(stopped.status, signal == SIGINT ? 130 : -1) << stopped.err;
         if (signal == SIGINT) {
             EXPECT_NE(stopped.err.find("run the same command again"), std::string::npos) << stopped.err;
         }
         const std::string part = Rows(dir / "cut.sqlite", "SELECT count(*) FROM soups");
-        EXPECT_LT(std::stoi(part), 20000) << "the census ended before it was stopped";
+        EXPECT_GT(std::stoi(part), 0) << "nothing was stored before the stop";
+        EXPECT_LT(std::stoi(part), 2 * rules) << "the census ended before it was stopped";
         const TToolRun resumed = Run(cut);
         ASSERT_EQ(resumed.status, 0) << resumed.err;
         EXPECT_NE(resumed.out.find("(" + part.substr(0, part.find('|')) + " were there already)"), std::string::npos)

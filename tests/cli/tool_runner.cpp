@@ -131,7 +131,7 @@ TToolRun RunToolOnTerminal(const std::vector<std::string>& arguments, const fs::
 }
 
 TToolRun RunToolSignalled(const std::vector<std::string>& arguments, const fs::path& folder,
-                          std::chrono::milliseconds time, int signal) {
+                          const std::function<bool()>& ready, int signal) {
     const fs::path out = folder / ".stdout";
     const fs::path err = folder / ".stderr";
     posix_spawn_file_actions_t actions;
@@ -141,10 +141,17 @@ TToolRun RunToolSignalled(const std::vector<std::string>& arguments, const fs::p
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const pid_t pid = Spawn(arguments, actions, folder);
     posix_spawn_file_actions_destroy(&actions);
-    std::this_thread::sleep_for(time);
-    kill(pid, signal);
     TToolRun run;
-    run.status = WaitStatus(pid);
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (ready()) {
+            kill(pid, signal);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadText(out);
     run.err = ReadText(err);
     fs::remove(out);

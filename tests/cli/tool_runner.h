@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,10 @@ std::string StderrOfInterruptedRun(const std::vector<std::string>& arguments, co
                                    std::chrono::milliseconds time);
 
 // Starts the tool with standard output and error on files, sends it `signal`
-// after `time` and waits for it to end. `status` is -1 when the signal ended it.
+// as soon as `ready()` holds (asked every millisecond while the tool runs) and
+// waits for it to end. `status` is -1 when the signal ended it.
 TToolRun RunToolSignalled(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                          std::chrono::milliseconds time, int signal);
+                          const std::function<bool()>& ready, int signal);
 
 std::string ReadText(const std::filesystem::path& path);
 void WriteText(const std::filesystem::path& path, const std::string& text);
