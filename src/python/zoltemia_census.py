@@ -294,7 +294,15 @@ class Census:
                     queued = max(1, len(self.workers())) * (1 + QUEUED_PER_WORKER)
                     last_look = time.monotonic()
                 continue
-            for future, (worker, results) in ac.next_batch(block=False):
+            # next_batch hands over what came back as it is: a cancelled future (a check moved to another
+            # worker) with a CancelledError, a failed one with (type, error, traceback).
+            for future, outcome in ac.next_batch(block=False):
+                if future.cancelled():
+                    continue
+                if future.status == "error":
+                    error = outcome[1]
+                    raise TaskError(f"a task failed on the cluster: {type(error).__name__}: {error}")
+                worker, results = outcome
                 self.finished(ac, future, futures.pop(future.key, None), worker, results)
                 progress.update(self.written)
             top_up()
@@ -365,6 +373,9 @@ def census(args):
             print(f"{PROGRAM}: {work.verified} tasks checked on another worker"
                   + (f", {work.unverified} not (no other worker)" if work.unverified else ""), file=sys.stderr)
         if interrupted:
+            if work.disagreements:
+                print(f"{PROGRAM}: {work.disagreements} tasks disagreed between workers and were not written",
+                      file=sys.stderr)
             print(f"{PROGRAM}: interrupted: {args.output} holds {held} of the {asked} soups asked for; run the same "
                   "command again to go on", file=sys.stderr)
             return EXIT_INTERRUPTED

@@ -175,6 +175,8 @@ class Scheduler(CensusTest):
     def test_a_worker_killed_mid_run_changes_nothing(self):
         args = ["--rules", "18440..18479", "--soups", "0..15", "--root", "r", "--max-gens", "500"]
         self.cli_census("cli.sqlite", *args)
+        # Every task checked, so that checks are pinned to the worker that dies and must move.
+        args += ["--verify", "1"]
         with Cluster(self.dir, [{"ZOLTEMIA_TEST_WORKER": "slow"}] * 2) as cluster:
             census = subprocess.Popen([sys.executable, CENSUS, *args, "-o", self.path("dask.sqlite"), "--scheduler",
                                        cluster.address], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
