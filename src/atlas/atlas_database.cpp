@@ -57,7 +57,17 @@ class TReader {
 public:
     TReader(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
 
+    // In one read transaction: a census writing the file meanwhile cannot
+    // show the rules of one moment and the periods of another.
     std::optional<TAtlasError> Read(TAtlas& atlas) {
+        if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return SqliteError(db_, path_);
+        auto error = ReadAll(atlas);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        return error;
+    }
+
+private:
+    std::optional<TAtlasError> ReadAll(TAtlas& atlas) {
         if (auto error = Parameters(atlas)) return error;
         if (auto error = Rules(atlas)) return error;
         if (auto error = InvalidJson()) return error;
@@ -65,7 +75,6 @@ public:
         return Samples(atlas);
     }
 
-private:
     // Runs `sql`, handing each row to `row`, which may stop with an error.
     template <class TRow> std::optional<TAtlasError> Each(const char* sql, TRow row) {
         sqlite3_stmt* raw = nullptr;
@@ -77,6 +86,10 @@ private:
             if (step != SQLITE_ROW) return SqliteError(db_, path_);
             if (auto error = row(raw)) return error;
         }
+    }
+
+    static bool Known(const TAtlas& atlas, std::int32_t number) {
+        return number >= 0 && number < kRuleNumbers && atlas.rules[static_cast<std::size_t>(number)].has_value();
     }
 
     TAtlasError BadRow(std::int32_t rule, std::string detail) const {
@@ -148,7 +161,8 @@ private:
                     [&](sqlite3_stmt* s) -> std::optional<TAtlasError> {
                         const std::int32_t number = sqlite3_column_int(s, 0);
                         const auto period = ParseInteger(Text(s, 1));
-                        if (!period || *period < 1 || !IsInteger(s, 2)) return BadRow(number, "periods");
+                        if (!Known(atlas, number) || !period || *period < 1 || !IsInteger(s, 2))
+                            return BadRow(number, "periods");
                         atlas.rules[static_cast<std::size_t>(number)]->periods[*period] = sqlite3_column_int64(s, 2);
                         return std::nullopt;
                     });
@@ -160,7 +174,8 @@ private:
                     [&](sqlite3_stmt* s) -> std::optional<TAtlasError> {
                         const std::int32_t number = sqlite3_column_int(s, 0);
                         const auto fate = FateNamed(Text(s, 1));
-                        if (!fate || sqlite3_column_type(s, 2) != SQLITE_TEXT || !IsInteger(s, 3))
+                        if (!Known(atlas, number) || !fate || sqlite3_column_type(s, 2) != SQLITE_TEXT ||
+                            !IsInteger(s, 3))
                             return BadRow(number, "samples");
                         atlas.rules[static_cast<std::size_t>(number)]
                             ->samples[static_cast<std::size_t>(*fate)]
@@ -207,7 +222,10 @@ TExpected<TAtlas, TAtlasError> ReadAtlas(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error) && !error) return TAtlasError{TAtlasErrorCode::Missing, path, -1, {}};
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    // Read-write where the file allows it (SQLite falls back to read-only
+    // where not), so that the journal of a killed census is rolled back
+    // rather than refused.
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     const TDatabase db(raw);
     if (opened != SQLITE_OK) return TAtlasError{TAtlasErrorCode::Unreadable, path, -1, sqlite3_errstr(opened)};
     // A census may be writing it: wait for its transaction rather than fail.

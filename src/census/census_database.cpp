@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -75,6 +76,13 @@ std::optional<TSoupRecord> ColumnRecord(sqlite3_stmt* statement, int at) {
     return record;
 }
 
+// A partial file left behind is only clutter; failing to remove it must not
+// hide the error that made it be left.
+void RemoveQuietly(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
 } // namespace
 
 TCensusError::TCensusError(TCensusErrorCode code_, std::string path_, std::string detail_)
@@ -112,7 +120,9 @@ TCensusDatabase::TCensusDatabase(const std::string& path, std::int64_t maxGens, 
     }
 }
 
-TCensusDatabase::TCensusDatabase(const std::string& path) : TCensusDatabase(path, SQLITE_OPEN_READONLY) {
+// Read-write where the file allows it (SQLite falls back to read-only where
+// not), so that the journal of a killed census is rolled back, not refused.
+TCensusDatabase::TCensusDatabase(const std::string& path) : TCensusDatabase(path, SQLITE_OPEN_READWRITE) {
     maxGens_ = ReadMaxGens();
 }
 
@@ -175,7 +185,9 @@ std::int64_t TCensusDatabase::ReadMaxGens() {
     std::optional<std::int64_t> maxGens;
     if (sqlite3_step(read) == SQLITE_ROW && ColumnText(read, 0) == kSchemaVersion) {
         const std::string text = ColumnText(read, 1);
-        if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) maxGens = std::stoll(text);
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0) maxGens = value;
     }
     sqlite3_finalize(read);
     if (!maxGens) throw TCensusError(TCensusErrorCode::NotACensus, path_);
@@ -188,6 +200,9 @@ void TCensusDatabase::Begin() {
 }
 
 void TCensusDatabase::Commit() {
+    for (const std::int32_t rule : addedRules_) RewriteRule(rule, addedThumbnails_);
+    addedRules_.clear();
+    addedThumbnails_.clear();
     Execute("COMMIT");
     inTransaction_ = false;
 }
@@ -226,7 +241,9 @@ std::vector<TSoupRecord> TCensusDatabase::Soups(std::int32_t rule) {
 std::int64_t TCensusDatabase::SoupCount() {
     sqlite3_stmt* count = Statement("SELECT count(*) FROM soups");
     if (sqlite3_step(count) != SQLITE_ROW) Fail();
-    return sqlite3_column_int64(count, 0);
+    const std::int64_t soups = sqlite3_column_int64(count, 0);
+    sqlite3_reset(count); // a statement left on a row keeps the file locked
+    return soups;
 }
 
 std::vector<std::int32_t> TCensusDatabase::Rules() {
@@ -264,9 +281,14 @@ bool TCensusDatabase::InsertSoup(std::int32_t rule, const std::string& root, std
 
 void TCensusDatabase::Add(const TCensusUnit& unit, const TUnitResult& result) {
     for (std::size_t i = 0; i < unit.soups.size(); ++i) InsertSoup(unit.rule, unit.root, unit.soups[i], result.fates[i]);
-    std::map<TSoupKey, TThumbnail> thumbnails;
-    if (!unit.soups.empty()) thumbnails.emplace(TSoupKey{unit.rule, unit.root, unit.soups.front()}, result.thumbnail);
-    RewriteRule(unit.rule, thumbnails);
+    if (unit.soups.empty()) return;
+    const TSoupKey first{unit.rule, unit.root, unit.soups.front()};
+    if (!inTransaction_) {
+        RewriteRule(unit.rule, {{first, result.thumbnail}});
+        return;
+    }
+    addedRules_.insert(unit.rule);
+    addedThumbnails_.emplace(first, result.thumbnail);
 }
 
 void TCensusDatabase::RewriteRule(std::int32_t rule, const std::map<TSoupKey, TThumbnail>& thumbnails) {
@@ -287,6 +309,7 @@ void TCensusDatabase::RewriteRule(std::int32_t rule, const std::map<TSoupKey, TT
             std::copy_n(static_cast<const std::uint8_t*>(sqlite3_column_blob(stored, 0)), kThumbnailBytes,
                         thumbnail->begin());
         }
+        sqlite3_reset(stored); // a statement left on a row keeps the file locked after the commit
     }
     if (!thumbnail) {
         if (!runner_) runner_ = std::make_unique<TSoupRunner>(maxGens_);
@@ -330,6 +353,7 @@ void TCensusDatabase::CheckSame(const std::string& input, std::int32_t rule, con
     sqlite3_bind_int64(select, 3, record.soup);
     if (sqlite3_step(select) != SQLITE_ROW) Fail();
     const std::optional<TSoupRecord> stored = ColumnRecord(select, 0);
+    sqlite3_reset(select);
     if (stored && stored->fate == record.fate) return;
     TCensusError error(TCensusErrorCode::Disagree, input);
     error.rule = rule;
@@ -353,7 +377,7 @@ void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::s
     const std::int64_t maxGens = sources.empty() ? 0 : sources.front()->MaxGens();
     // Built beside the output and moved over it only once complete.
     const std::string partial = output + ".partial-" + std::to_string(::getpid());
-    std::filesystem::remove(partial);
+    RemoveQuietly(partial);
     try {
         TCensusDatabase merged(partial, maxGens, programVersion);
         std::map<TSoupKey, TThumbnail> thumbnails;
@@ -389,17 +413,17 @@ void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::s
         for (const std::int32_t rule : merged.Rules()) merged.RewriteRule(rule, thumbnails);
         merged.Commit();
     } catch (TCensusError& error) {
-        std::filesystem::remove(partial);
+        RemoveQuietly(partial);
         if (error.path == partial) error.path = output;
         throw;
     } catch (...) {
-        std::filesystem::remove(partial);
+        RemoveQuietly(partial);
         throw;
     }
     std::error_code renamed;
     std::filesystem::rename(partial, output, renamed);
     if (renamed) {
-        std::filesystem::remove(partial);
+        RemoveQuietly(partial);
         throw TCensusError(TCensusErrorCode::Write, output, renamed.message());
     }
 }

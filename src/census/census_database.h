@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -67,9 +68,11 @@ public:
     std::vector<std::int32_t> Rules();
 
     void Begin();
+    // Writes the rules rows of the rules added to since Begin, then commits.
     void Commit();
-    // In the open transaction: the unit's soup rows, then the rule's rules row
-    // from all its soups.
+    // The unit's soup rows; its rule's rules row is recomputed from all its
+    // soups at the next Commit (at once outside a transaction). A rule's row
+    // is thus read back once a transaction, however many of its units it holds.
     void Add(const TCensusUnit& unit, const TUnitResult& result);
 
     // Merges `inputs` into a new census at `output` (replaced whole, and only
@@ -99,5 +102,8 @@ private:
     std::int64_t maxGens_ = 0;
     bool inTransaction_ = false;
     std::unique_ptr<TSoupRunner> runner_; // for a thumbnail that must be run again
+    // Added to in the open transaction: the rules, and each unit's first thumbnail.
+    std::set<std::int32_t> addedRules_;
+    std::map<TSoupKey, TThumbnail> addedThumbnails_;
     std::map<std::string, sqlite3_stmt*> statements_;
 };

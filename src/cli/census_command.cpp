@@ -31,6 +31,7 @@ public:
     TInterruptCatcher() {
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
+        action.sa_flags = SA_RESTART; // a write under way goes on, so no JSON line is cut or lost
         sigemptyset(&action.sa_mask);
         sigaction(SIGINT, &action, &previous_);
         sigaction(SIGTERM, &action, &previousTerm_);

@@ -59,9 +59,8 @@ std::unique_ptr<TPythonBoard> TPythonBoard::FromCells(const py::handle& cells, c
 
 py::array_t<std::int32_t> TPythonBoard::Cells() const {
     py::array_t<std::int32_t> cells({kBoardSide, kBoardSide});
-    Locked([&cells](const TBoardState& state) {
-        std::copy(state.cells.begin(), state.cells.end(), cells.mutable_data());
-    });
+    std::int32_t* const out = cells.mutable_data(); // with the GIL: it looks at the array's flags
+    Locked([out](const TBoardState& state) { std::copy(state.cells.begin(), state.cells.end(), out); });
     return cells;
 }
 

@@ -184,6 +184,36 @@ TEST_F(CensusCommands, AnInterruptedCensusResumedEndsAsAWholeOne) {
     }
 }
 
+// A census that crashed after its transaction had written into the file
+// leaves a hot journal. merge and atlas roll it back, as the census does when
+// it goes on, rather than refuse the file or read the half-written state.
+TEST_F(CensusCommands, MergeAndAtlasRollBackTheJournalACrashLeft) {
+    ASSERT_EQ(Run({"census", "--rules", "100..199", "--soups", "0..3", "-o", "whole.sqlite"}).status, 0);
+    const auto whole = CensusRows(dir / "whole.sqlite");
+    // The moment of the crash, copied: a transaction that has emptied both
+    // tables, with a cache too small to hold its changes back from the file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "whole.sqlite").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; DELETE FROM soups; DELETE FROM rules;", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    for (const char* name : {"crashed-a", "crashed-b"}) {
+        fs::copy_file(dir / "whole.sqlite", dir / (std::string(name) + ".sqlite"));
+        fs::copy_file(dir / "whole.sqlite-journal", dir / (std::string(name) + ".sqlite-journal"));
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    const TToolRun merged = Run({"merge", "crashed-a.sqlite", "-o", "merged.sqlite"});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, "400 soups of 100 rules in merged.sqlite\n");
+    EXPECT_EQ(CensusRows(dir / "merged.sqlite"), whole);
+    const TToolRun atlas = Run({"atlas", "crashed-b.sqlite", "-o", "atlas.png"});
+    EXPECT_EQ(atlas.status, 0) << atlas.err;
+    EXPECT_FALSE(fs::exists(dir / "crashed-b.sqlite-journal"));
+}
+
 TEST_F(CensusCommands, ShowsItsProgressOnATerminal) {
     const TToolRun run = RunToolOnTerminal({"census", "--rules", "0..199", "--soups", "0..3", "-o", "p.sqlite"}, dir,
                                            {"ZOLTEMIA_PROGRESS_AFTER_MS=0"});
