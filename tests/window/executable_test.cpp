@@ -47,6 +47,8 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string kWindowCaption = "ゾルテミア ";
+// The title Qt's Japanese translation gives the save dialog.
+const std::string kSaveDialogTitle = "名前を付けて保存";
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -387,6 +389,26 @@ protected:
         return window.value_or(None);
     }
 
+    // Saves to `path` through the save dialog that `keys` open on `window`,
+    // once the dialog is there to type into. While the command is disabled
+    // (a run still going) the menu is closed again and the keys tried anew,
+    // for up to half a minute.
+    void SaveThroughDialog(Window window, const std::vector<std::string>& keys, const std::string& path) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        Window dialog = None;
+        while (dialog == None && std::chrono::steady_clock::now() < deadline) {
+            Type(window, keys);
+            for (int look = 0; look < 20 && dialog == None; ++look) {
+                std::this_thread::sleep_for(100ms);
+                dialog = FindWindow(x.get(), kSaveDialogTitle);
+            }
+            if (dialog == None) Type(None, {"key", "Escape"});
+        }
+        ASSERT_NE(dialog, None) << "no save dialog";
+        Type(dialog, {"type", path});
+        Type(dialog, {"key", "Return"});
+    }
+
     // Closes the main window as a window manager would, and wants a clean end:
     // nothing on stderr but any number of `tolerated` lines.
     void CloseAndExpectCleanEnd(const std::string& tolerated = {}) {
@@ -512,10 +534,7 @@ TEST_F(Executable, GraphWindowFollowsARunAndSavesItsPictureAndNumbers) {
     const std::string png = dir + "/graph.png";
     // The save dialog takes the focus: the name goes into it, then Enter.
     for (const auto& [item, path] : {std::pair{"c", csv}, std::pair{"p", png}}) {
-        Type(graph, {"key", "--delay", "200", "alt+f", item});
-        std::this_thread::sleep_for(1s);
-        Type(None, {"type", path});
-        Type(None, {"key", "Return"});
+        SaveThroughDialog(graph, {"key", "--delay", "200", "alt+f", item}, path);
         ASSERT_TRUE(WaitForFile(path)) << "nothing written to " << path;
     }
 
@@ -641,13 +660,10 @@ TEST_F(Executable, CycleStopEndsARunAtItsFirstRepeat) {
         ASSERT_NE(main, None);
         Type(main, {"key", "--delay", "200", "alt+i", "s"}); // 周期で停止(&S)
         Type(main, {"key", "alt+r"});                        // 自動更新(&R)
-        std::this_thread::sleep_for(3s);
+        // 状況保存(&S) opens its dialog only once the run has stopped.
         const std::string saved = dir + "/stopped.lfd";
         std::filesystem::remove(saved);
-        Type(main, {"key", "--delay", "200", "alt+f", "s"});
-        std::this_thread::sleep_for(1s);
-        Type(None, {"type", saved});
-        Type(None, {"key", "Return"});
+        SaveThroughDialog(main, {"key", "--delay", "200", "alt+f", "s"}, saved);
         ASSERT_TRUE(WaitForFile(saved)) << "nothing saved: the run did not stop by itself";
         auto stopped = std::make_unique<TBoardState>();
         ASSERT_TRUE(LoadBoardFile(saved, *stopped));
