@@ -40,6 +40,19 @@ configure_build() {
   cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
 }
 
+# The optimised build as the Debian package is built: Debian's hardening
+# flags, file names relative to the tree, and the atlas of every rule
+# (cmake/Atlas.cmake). test.sh runs the tests on it and packages it too.
+configure_release_build() {
+  local dir="$1"
+  shift
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  export DEB_BUILD_PATH="$ROOT"
+  configure_build "$dir" -DCMAKE_BUILD_TYPE=Release -DZOLTEMIA_ATLAS=ON \
+    "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)" "$@"
+}
+
 # The one sanitizer build: clang with AddressSanitizer and UndefinedBehavior-
 # Sanitizer, libFuzzer's coverage hooks in our libraries, the fuzzers and the
 # tests. test.sh runs the tests in it and fuzz.sh the fuzzers, so it is built

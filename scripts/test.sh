@@ -25,7 +25,9 @@ run_suite() {
   ctest --test-dir "$ROOT/$name" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
-configure_build "$ROOT/build" -DZOLTEMIA_WERROR=ON -DCMAKE_BUILD_TYPE=Release
+# The optimised build is the one packaged at the end, so the tree is built
+# twice, not three times.
+configure_release_build "$ROOT/build" -DZOLTEMIA_WERROR=ON
 run_suite build
 configure_sanitizer_build
 run_suite build-fuzz
@@ -43,4 +45,4 @@ bash "$ROOT/scripts/fuzz.sh"
 
 # The Debian package, its lintian report and what it installs.
 echo "== Debian package check"
-bash "$ROOT/scripts/check-package.sh"
+ZOLTEMIA_PACKAGE_BUILD="$ROOT/build" bash "$ROOT/scripts/check-package.sh"
