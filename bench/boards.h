@@ -28,7 +28,6 @@ inline std::unique_ptr<TBoardState> BusyBoard() {
     for (auto& cell : board->cells) {
         cell = alive(random) ? cellAlive : cellDead;
     }
-    board->rules = {ruleDeath, ruleBirth, ruleDeath, ruleBirth, ruleDeath,
-                    ruleBirth, ruleDeath, ruleBirth, ruleDeath};
+    board->rules = {ruleDeath, ruleBirth, ruleDeath, ruleBirth, ruleDeath, ruleBirth, ruleDeath, ruleBirth, ruleDeath};
     return board;
 }

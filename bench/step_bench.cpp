@@ -212,9 +212,8 @@ public:
             const auto bgolly = Find("bgolly/" + soup.name);
             std::printf("%-9s %10s %8s %8s %8s %8s %8s %15s %12s %12s %14s\n", soup.name.c_str(),
                         Text(reference).c_str(), Text(fast).c_str(), Text(packed).c_str(), Text(tracked).c_str(),
-                        Text(repeats).c_str(), Text(bgolly).c_str(),
-                        Ratio(reference, fast).c_str(), Ratio(bgolly, fast).c_str(), Ratio(fast, packed).c_str(),
-                        Ratio(bgolly, packed).c_str());
+                        Text(repeats).c_str(), Text(bgolly).c_str(), Ratio(reference, fast).c_str(),
+                        Ratio(bgolly, fast).c_str(), Ratio(fast, packed).c_str(), Ratio(bgolly, packed).c_str());
         }
         for (const std::string check : {"cycle", "repeats"}) {
             std::printf("\nThe %s check on top of the packed step (+%s / packed - 1):", check.c_str(), check.c_str());
@@ -232,8 +231,7 @@ public:
             const std::string prefix = step + " on ";
             for (const auto& [name, micros] : micros_)
                 if (name.rfind(prefix, 0) == 0)
-                    std::printf(" %s %.2f", name.substr(prefix.size(), name.find('/') - prefix.size()).c_str(),
-                                micros);
+                    std::printf(" %s %.2f", name.substr(prefix.size(), name.find('/') - prefix.size()).c_str(), micros);
         }
         std::printf("\n");
     }
@@ -267,7 +265,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     std::string compiled;
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) compiled += std::string(" ") + hwy::TargetName(target);
+    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets())
+        compiled += std::string(" ") + hwy::TargetName(target);
     std::printf("The step runs on %s here (compiled, and supported by this processor:%s)\n", StepInstructionSet(),
                 compiled.c_str());
     CheckBgollyAgrees();

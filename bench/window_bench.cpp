@@ -92,9 +92,7 @@ void Load(TForm1& form, const TBoardState& board, const QTemporaryDir& folder) {
     }
 }
 
-int ShownGeneration(const TForm1& form) {
-    return form.sedaiP->Caption().mid(QStringLiteral("世代 ").size()).toInt();
-}
+int ShownGeneration(const TForm1& form) { return form.sedaiP->Caption().mid(QStringLiteral("世代 ").size()).toInt(); }
 
 std::chrono::nanoseconds ThreadCpuTime() {
     timespec used{};
@@ -213,7 +211,7 @@ double GraphRedrawMicros(TForm1& form) {
     constexpr int kRedraws = 200;
     const Clock::time_point from = Clock::now();
     for (int i = 0; i < kRedraws; ++i) {
-        graph.BoardReplaced(); // thins, as every listener call does
+        graph.BoardReplaced();             // thins, as every listener call does
         QCoreApplication::processEvents(); // hands the columns to the chart
         graph.repaint();
     }
@@ -306,8 +304,8 @@ int main(int argc, char** argv) {
                     figures.stopMs);
         return 0;
     }
-    std::printf("platform %s; %d rounds of %lld ms per board\n\n", qPrintable(QGuiApplication::platformName()),
-                kRounds, static_cast<long long>(kRunLength.count()));
+    std::printf("platform %s; %d rounds of %lld ms per board\n\n", qPrintable(QGuiApplication::platformName()), kRounds,
+                static_cast<long long>(kRunLength.count()));
 
     std::printf("parts of one generation, measured apart (us):\n");
     const HandOffFigures handOff = HandOff();
@@ -324,54 +322,55 @@ int main(int argc, char** argv) {
     // so that both halves of a pair see the machine alike.
     std::printf("\nauto-run in the window (graph: the same with the population graph window open):\n");
     for (TMenuItem* pace : {form.MenuPaces[0], form.MenuUnlimited})
-    for (const Scenario& scenario : scenarios) {
-        pace->Click();
-        std::printf("  %s\n", qPrintable(pace->Caption()));
-        std::vector<double> rates;
-        std::vector<double> graphRates;
-        std::vector<double> stops;
-        std::vector<double> mainCpu;
-        std::vector<double> workerCpu;
-        std::vector<double> graphMainCpu;
-        double late = 0;
-        for (int round = 0; round < kRounds; ++round) {
-            for (const bool graph : {false, true}) {
-                if (graph) {
-                    form.MenuGraph->Click();
-                } else if (form.GraphWindow() != nullptr) {
-                    form.GraphWindow()->close();
+        for (const Scenario& scenario : scenarios) {
+            pace->Click();
+            std::printf("  %s\n", qPrintable(pace->Caption()));
+            std::vector<double> rates;
+            std::vector<double> graphRates;
+            std::vector<double> stops;
+            std::vector<double> mainCpu;
+            std::vector<double> workerCpu;
+            std::vector<double> graphMainCpu;
+            double late = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                for (const bool graph : {false, true}) {
+                    if (graph) {
+                        form.MenuGraph->Click();
+                    } else if (form.GraphWindow() != nullptr) {
+                        form.GraphWindow()->close();
+                    }
+                    Load(form, *scenario.board(), folder);
+                    const RunFigures figures = Run(form, kRunLength);
+                    if (graph) {
+                        graphRates.push_back(figures.generationsPerSecond);
+                        graphMainCpu.push_back(figures.mainCpuMicros);
+                        continue;
+                    }
+                    rates.push_back(figures.generationsPerSecond);
+                    stops.push_back(figures.stopMs);
+                    mainCpu.push_back(figures.mainCpuMicros);
+                    workerCpu.push_back(figures.workerCpuMicros);
+                    late = std::max(late, figures.clickLateMs);
                 }
-                Load(form, *scenario.board(), folder);
-                const RunFigures figures = Run(form, kRunLength);
-                if (graph) {
-                    graphRates.push_back(figures.generationsPerSecond);
-                    graphMainCpu.push_back(figures.mainCpuMicros);
-                    continue;
-                }
-                rates.push_back(figures.generationsPerSecond);
-                stops.push_back(figures.stopMs);
-                mainCpu.push_back(figures.mainCpuMicros);
-                workerCpu.push_back(figures.workerCpuMicros);
-                late = std::max(late, figures.clickLateMs);
             }
+            form.GraphWindow()->close();
+            std::printf("  %-18s %9.0f generations/s (median; %.1f us each; CPU per generation: main %.1f us, "
+                        "worker %.1f us)\n",
+                        scenario.name, Median(rates), 1e6 / Median(rates), Median(mainCpu), Median(workerCpu));
+            std::printf(
+                "  %-18s %9.0f generations/s with the graph (median; main %.1f us); %.1f %% of the rate without "
+                "(pairs:",
+                "", Median(graphRates), Median(graphMainCpu), 100 * Median(graphRates) / Median(rates));
+            for (std::size_t i = 0; i < rates.size(); ++i) {
+                std::printf(" %.0f/%.0f", graphRates[i], rates[i]);
+            }
+            std::printf(")\n");
+            std::printf("  %-18s stop to hand-back: max %.2f ms (", "", *std::max_element(stops.begin(), stops.end()));
+            for (std::size_t i = 0; i < stops.size(); ++i) {
+                std::printf("%s%.2f", i == 0 ? "" : ", ", stops[i]);
+            }
+            std::printf("); stop click up to %.2f ms late\n", late);
         }
-        form.GraphWindow()->close();
-        std::printf("  %-18s %9.0f generations/s (median; %.1f us each; CPU per generation: main %.1f us, "
-                    "worker %.1f us)\n",
-                    scenario.name, Median(rates), 1e6 / Median(rates), Median(mainCpu), Median(workerCpu));
-        std::printf("  %-18s %9.0f generations/s with the graph (median; main %.1f us); %.1f %% of the rate without "
-                    "(pairs:",
-                    "", Median(graphRates), Median(graphMainCpu), 100 * Median(graphRates) / Median(rates));
-        for (std::size_t i = 0; i < rates.size(); ++i) {
-            std::printf(" %.0f/%.0f", graphRates[i], rates[i]);
-        }
-        std::printf(")\n");
-        std::printf("  %-18s stop to hand-back: max %.2f ms (", "", *std::max_element(stops.begin(), stops.end()));
-        for (std::size_t i = 0; i < stops.size(); ++i) {
-            std::printf("%s%.2f", i == 0 ? "" : ", ", stops[i]);
-        }
-        std::printf("); stop click up to %.2f ms late\n", late);
-    }
 
     std::printf("\npopulation graph redraw (%zu generations kept): %.1f us\n",
                 form.PopulationWatch().Populations().Size(), GraphRedrawMicros(form));

@@ -167,8 +167,8 @@ void TRuleAtlasForm::UpdateControls() {
     const bool periods = PeriodFilter->isChecked();
     PeriodFrom->setEnabled(periods);
     PeriodTo->setEnabled(periods);
-    const std::size_t zoom = static_cast<std::size_t>(
-        std::find(kZooms.begin(), kZooms.end(), Mosaic->TileSize()) - kZooms.begin());
+    const std::size_t zoom =
+        static_cast<std::size_t>(std::find(kZooms.begin(), kZooms.end(), Mosaic->TileSize()) - kZooms.begin());
     ZoomInButton->setEnabled(zoom + 1 < kZooms.size());
     ZoomOutButton->setEnabled(zoom > 0);
     const TAtlasRule* chosen = atlas_ && chosen_ ? atlas_->Rule(*chosen_) : nullptr;

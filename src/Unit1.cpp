@@ -38,10 +38,9 @@ const QString kAppTitle = QStringLiteral("ゾルテミア");
 const QString kRunCaption = QStringLiteral("自動更新(&R)");
 const QString kRunAgainCaption = QStringLiteral("自動更新(&A)");
 const QString kStopCaption = QStringLiteral("中止(&C)");
-const QString kAboutText = QStringLiteral(
-    "ゾルテミア Version1.12\n\n"
-    "生と死の規則を自分で決めるライフゲームのエディタ兼プレーヤー\n"
-    "© 2026 ゾルテミア開発チーム");
+const QString kAboutText = QStringLiteral("ゾルテミア Version1.12\n\n"
+                                          "生と死の規則を自分で決めるライフゲームのエディタ兼プレーヤー\n"
+                                          "© 2026 ゾルテミア開発チーム");
 
 const QString kDesktopEntry = QStringLiteral("org.zoltemia.Zoltemia");
 
@@ -215,7 +214,7 @@ void TForm1::FormCreate() {
     BuildRuleSelectors();
     ShowRules();
     view->PaintBlankBoard(document.Board());
-    document.AddListener(fateWatch); // first: the window shows what it knows
+    document.AddListener(fateWatch);       // first: the window shows what it knows
     document.AddListener(populationWatch); // before the graph, which reads it
     document.AddListener(*this);
     OpenDialog.Options = ofHideReadOnly | ofFileMustExist;

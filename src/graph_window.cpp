@@ -87,7 +87,8 @@ void TGraphWindow::Thin() {
     if (!isVisible()) return;
     lastThinned_ = TClock::now();
     columnsAskedFor_ = chart_->Columns();
-    const auto columns = std::min<std::size_t>(static_cast<std::size_t>(columnsAskedFor_), TPopulationChart::kMostColumns);
+    const auto columns =
+        std::min<std::size_t>(static_cast<std::size_t>(columnsAskedFor_), TPopulationChart::kMostColumns);
     columnCount_ = watch_.Populations().Thin(std::span(columns_.data(), columns));
     showColumns_.Request();
 }

@@ -27,8 +27,8 @@ using TStatement = std::unique_ptr<sqlite3_stmt, TFinalize>;
 TAtlasError SqliteError(sqlite3* db, const std::filesystem::path& path) {
     const int code = sqlite3_errcode(db);
     const std::string message = sqlite3_errmsg(db);
-    const bool notAtlas = code == SQLITE_NOTADB || message.starts_with("no such table") ||
-                          message.starts_with("no such column");
+    const bool notAtlas =
+        code == SQLITE_NOTADB || message.starts_with("no such table") || message.starts_with("no such column");
     return {notAtlas ? TAtlasErrorCode::NotAnAtlas : TAtlasErrorCode::Unreadable, path, -1, message};
 }
 
@@ -169,19 +169,18 @@ private:
     }
 
     std::optional<TAtlasError> Samples(TAtlas& atlas) {
-        return Each("SELECT r.rule, f.key, json_extract(s.value, '$[0]'), json_extract(s.value, '$[1]') "
-                    "FROM rules r, json_each(r.samples) f, json_each(f.value) s ORDER BY r.rule, f.id, s.id",
-                    [&](sqlite3_stmt* s) -> std::optional<TAtlasError> {
-                        const std::int32_t number = sqlite3_column_int(s, 0);
-                        const auto fate = FateNamed(Text(s, 1));
-                        if (!Known(atlas, number) || !fate || sqlite3_column_type(s, 2) != SQLITE_TEXT ||
-                            !IsInteger(s, 3))
-                            return BadRow(number, "samples");
-                        atlas.rules[static_cast<std::size_t>(number)]
-                            ->samples[static_cast<std::size_t>(*fate)]
-                            .push_back({Text(s, 2), sqlite3_column_int64(s, 3)});
-                        return std::nullopt;
-                    });
+        return Each(
+            "SELECT r.rule, f.key, json_extract(s.value, '$[0]'), json_extract(s.value, '$[1]') "
+            "FROM rules r, json_each(r.samples) f, json_each(f.value) s ORDER BY r.rule, f.id, s.id",
+            [&](sqlite3_stmt* s) -> std::optional<TAtlasError> {
+                const std::int32_t number = sqlite3_column_int(s, 0);
+                const auto fate = FateNamed(Text(s, 1));
+                if (!Known(atlas, number) || !fate || sqlite3_column_type(s, 2) != SQLITE_TEXT || !IsInteger(s, 3))
+                    return BadRow(number, "samples");
+                atlas.rules[static_cast<std::size_t>(number)]->samples[static_cast<std::size_t>(*fate)].push_back(
+                    {Text(s, 2), sqlite3_column_int64(s, 3)});
+                return std::nullopt;
+            });
     }
 
     sqlite3* db_;

@@ -71,11 +71,11 @@ struct TAtlas {
 };
 
 enum class TAtlasErrorCode {
-    Missing,       // no file by that name
-    Unreadable,    // SQLite cannot open or read it (permissions, I/O)
-    NotAnAtlas,    // not an SQLite database, or one without the atlas tables
-    WrongVersion,  // schema_version is not the one this program reads, in `detail`
-    BadRow,        // a rules row that breaks the schema: `rule`, and what in `detail`
+    Missing,      // no file by that name
+    Unreadable,   // SQLite cannot open or read it (permissions, I/O)
+    NotAnAtlas,   // not an SQLite database, or one without the atlas tables
+    WrongVersion, // schema_version is not the one this program reads, in `detail`
+    BadRow,       // a rules row that breaks the schema: `rule`, and what in `detail`
 };
 
 struct TAtlasError {

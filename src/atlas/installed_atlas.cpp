@@ -4,8 +4,7 @@
 #include <system_error>
 
 std::vector<std::filesystem::path> AtlasLocations(const std::filesystem::path& executableFolder) {
-    return {executableFolder.parent_path() / "share" / "zoltemia" / kAtlasFileName,
-            executableFolder / kAtlasFileName};
+    return {executableFolder.parent_path() / "share" / "zoltemia" / kAtlasFileName, executableFolder / kAtlasFileName};
 }
 
 std::optional<std::filesystem::path> InstalledAtlas(const std::filesystem::path& executableFolder) {

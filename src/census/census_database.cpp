@@ -172,9 +172,10 @@ void TCensusDatabase::CreateSchema(std::int64_t maxGens, const std::string& prog
 
 std::int64_t TCensusDatabase::ReadMaxGens() {
     sqlite3_stmt* read = nullptr;
-    const int prepared = sqlite3_prepare_v2(
-        db_, "SELECT (SELECT value FROM parameters WHERE key = 'schema_version'), "
-             "(SELECT value FROM parameters WHERE key = 'max_gens')", -1, &read, nullptr);
+    const int prepared = sqlite3_prepare_v2(db_,
+                                            "SELECT (SELECT value FROM parameters WHERE key = 'schema_version'), "
+                                            "(SELECT value FROM parameters WHERE key = 'max_gens')",
+                                            -1, &read, nullptr);
     if (prepared != SQLITE_OK) {
         sqlite3_finalize(read);
         // No parameters table: some other database. A file that is not one
@@ -207,8 +208,8 @@ void TCensusDatabase::Commit() {
     inTransaction_ = false;
 }
 
-std::vector<std::int64_t> TCensusDatabase::StoredSoups(std::int32_t rule, const std::string& root,
-                                                       std::int64_t first, std::int64_t last) {
+std::vector<std::int64_t> TCensusDatabase::StoredSoups(std::int32_t rule, const std::string& root, std::int64_t first,
+                                                       std::int64_t last) {
     sqlite3_stmt* select =
         Statement("SELECT soup FROM soups WHERE rule = ? AND root = ? AND soup BETWEEN ? AND ? ORDER BY soup");
     sqlite3_bind_int(select, 1, rule);
@@ -223,9 +224,9 @@ std::vector<std::int64_t> TCensusDatabase::StoredSoups(std::int32_t rule, const 
 }
 
 std::vector<TSoupRecord> TCensusDatabase::Soups(std::int32_t rule) {
-    sqlite3_stmt* select = Statement(
-        "SELECT root, soup, fate, transient, period, population, min_population, max_population, generations "
-        "FROM soups WHERE rule = ? ORDER BY root, soup");
+    sqlite3_stmt* select =
+        Statement("SELECT root, soup, fate, transient, period, population, min_population, max_population, generations "
+                  "FROM soups WHERE rule = ? ORDER BY root, soup");
     sqlite3_bind_int(select, 1, rule);
     std::vector<TSoupRecord> soups;
     int status = SQLITE_ROW;
@@ -255,8 +256,7 @@ std::vector<std::int32_t> TCensusDatabase::Rules() {
     return rules;
 }
 
-bool TCensusDatabase::InsertSoup(std::int32_t rule, const std::string& root, std::int64_t soup,
-                                 const TSoupFate& fate) {
+bool TCensusDatabase::InsertSoup(std::int32_t rule, const std::string& root, std::int64_t soup, const TSoupFate& fate) {
     sqlite3_stmt* insert = Statement(
         "INSERT INTO soups(rule, root, soup, fate, transient, period, population, min_population, max_population, "
         "generations) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
@@ -280,7 +280,8 @@ bool TCensusDatabase::InsertSoup(std::int32_t rule, const std::string& root, std
 }
 
 void TCensusDatabase::Add(const TCensusUnit& unit, const TUnitResult& result) {
-    for (std::size_t i = 0; i < unit.soups.size(); ++i) InsertSoup(unit.rule, unit.root, unit.soups[i], result.fates[i]);
+    for (std::size_t i = 0; i < unit.soups.size(); ++i)
+        InsertSoup(unit.rule, unit.root, unit.soups[i], result.fates[i]);
     if (unit.soups.empty()) return;
     const TSoupKey first{unit.rule, unit.root, unit.soups.front()};
     if (!inTransaction_) {
@@ -314,14 +315,14 @@ void TCensusDatabase::RewriteRule(std::int32_t rule, const std::map<TSoupKey, TT
     if (!thumbnail) {
         if (!runner_) runner_ = std::make_unique<TSoupRunner>(maxGens_);
         thumbnail.emplace();
-        runner_->Run(PackSoup(SoupBits(summary.thumbnailRoot, summary.thumbnailSoup)),
-                     RuleActions(RuleOfNumber(rule)), &*thumbnail);
+        runner_->Run(PackSoup(SoupBits(summary.thumbnailRoot, summary.thumbnailSoup)), RuleActions(RuleOfNumber(rule)),
+                     &*thumbnail);
     }
 
-    sqlite3_stmt* write = Statement(
-        "INSERT OR REPLACE INTO rules(rule, bs, codes, soups, dies, still, oscillates, none, periods, "
-        "median_transient, mean_population, samples, thumbnail_root, thumbnail_soup, thumbnail) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* write =
+        Statement("INSERT OR REPLACE INTO rules(rule, bs, codes, soups, dies, still, oscillates, none, periods, "
+                  "median_transient, mean_population, samples, thumbnail_root, thumbnail_soup, thumbnail) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const TRuleTable rules = RuleOfNumber(rule);
     sqlite3_bind_int(write, 1, rule);
     BindText(write, 2, FormatRule(rules));
@@ -345,9 +346,9 @@ void TCensusDatabase::RewriteRule(std::int32_t rule, const std::map<TSoupKey, TT
 }
 
 void TCensusDatabase::CheckSame(const std::string& input, std::int32_t rule, const TSoupRecord& record) {
-    sqlite3_stmt* select = Statement(
-        "SELECT root, soup, fate, transient, period, population, min_population, max_population, generations "
-        "FROM soups WHERE rule = ? AND root = ? AND soup = ?");
+    sqlite3_stmt* select =
+        Statement("SELECT root, soup, fate, transient, period, population, min_population, max_population, generations "
+                  "FROM soups WHERE rule = ? AND root = ? AND soup = ?");
     sqlite3_bind_int(select, 1, rule);
     BindText(select, 2, record.root);
     sqlite3_bind_int64(select, 3, record.soup);
@@ -398,15 +399,16 @@ void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::s
                 }
             }
             if (status != SQLITE_DONE) source->Fail();
-            sqlite3_stmt* rules = source->Statement("SELECT rule, thumbnail_root, thumbnail_soup, thumbnail FROM rules");
+            sqlite3_stmt* rules =
+                source->Statement("SELECT rule, thumbnail_root, thumbnail_soup, thumbnail FROM rules");
             while ((status = sqlite3_step(rules)) == SQLITE_ROW) {
                 if (sqlite3_column_bytes(rules, 3) != static_cast<int>(kThumbnailBytes)) continue;
                 TThumbnail thumbnail{};
                 std::copy_n(static_cast<const std::uint8_t*>(sqlite3_column_blob(rules, 3)), kThumbnailBytes,
                             thumbnail.begin());
-                thumbnails.emplace(TSoupKey{sqlite3_column_int(rules, 0), ColumnText(rules, 1),
-                                            sqlite3_column_int64(rules, 2)},
-                                   thumbnail);
+                thumbnails.emplace(
+                    TSoupKey{sqlite3_column_int(rules, 0), ColumnText(rules, 1), sqlite3_column_int64(rules, 2)},
+                    thumbnail);
             }
             if (status != SQLITE_DONE) source->Fail();
         }

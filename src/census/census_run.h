@@ -11,15 +11,15 @@
 
 // A piece of census work: some soups of one root under one rule.
 struct TCensusUnit {
-    std::int32_t rule = 0;        // its number
+    std::int32_t rule = 0; // its number
     std::string root;
     std::vector<std::int64_t> soups; // ascending
 };
 
 struct TUnitResult {
-    std::size_t unit = 0;          // index into the units given
-    std::vector<TSoupFate> fates;  // one per soup of the unit, in its order
-    TThumbnail thumbnail{};        // the board of the unit's first soup at T (or the cap)
+    std::size_t unit = 0;         // index into the units given
+    std::vector<TSoupFate> fates; // one per soup of the unit, in its order
+    TThumbnail thumbnail{};       // the board of the unit's first soup at T (or the cap)
 };
 
 // The units of `rules` x soups first..last of `root`, leaving out what

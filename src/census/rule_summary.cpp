@@ -20,7 +20,8 @@ TRuleSummary SummariseRule(std::vector<TSoupRecord> soups) {
     for (const TSoupRecord& record : soups) {
         const std::size_t slot = FateSlot(record.fate.kind);
         ++summary.fates[slot];
-        if (summary.samples[slot].size() < TRuleSummary::kSamples) summary.samples[slot].emplace_back(record.root, record.soup);
+        if (summary.samples[slot].size() < TRuleSummary::kSamples)
+            summary.samples[slot].emplace_back(record.root, record.soup);
         if (record.fate.kind == TFateKind::Oscillates) ++summary.periods[record.fate.period];
         if (record.fate.kind != TFateKind::None) transients.push_back(record.fate.transient);
         populations += record.fate.population;

@@ -27,7 +27,7 @@ std::size_t FateSlot(TFateKind kind);
 struct TRuleSummary {
     static constexpr std::size_t kSamples = 10;
     std::int64_t soups = 0;
-    std::array<std::int64_t, 4> fates{}; // soups per fate, in kFateOrder
+    std::array<std::int64_t, 4> fates{};          // soups per fate, in kFateOrder
     std::map<std::int64_t, std::int64_t> periods; // oscillating soups per period
     std::optional<std::int64_t> medianTransient;  // lower median of T over soups with a fate
     double meanPopulation = 0;                    // of TSoupFate::population over all soups

@@ -72,8 +72,7 @@ TSoupFate TSoupRunner::Run(const TPackedBoard& start, const TRuleActions& action
         fate.period = generation - *earlier;
         fate.population = populations_[static_cast<std::size_t>(fate.transient)];
         // A soup holds no other values: no live cell is an empty board.
-        fate.kind = fate.period > 1 ? TFateKind::Oscillates : fate.population == 0 ? TFateKind::Dies
-                                                                                    : TFateKind::Still;
+        fate.kind = fate.period > 1 ? TFateKind::Oscillates : fate.population == 0 ? TFateKind::Dies : TFateKind::Still;
     } else {
         fate.population = populations_[static_cast<std::size_t>(generation)];
     }

@@ -40,8 +40,8 @@ std::string Text(const std::string& name, const TFateAnalysis& analysis) {
         line << FateName(fate.kind) << ", T " << fate.transient << ", P " << fate.period << ", population "
              << analysis.population << " at T";
     }
-    line << ", least " << analysis.minPopulation << ", most " << analysis.maxPopulation << ", "
-         << analysis.generations << " generations examined";
+    line << ", least " << analysis.minPopulation << ", most " << analysis.maxPopulation << ", " << analysis.generations
+         << " generations examined";
     return line.str();
 }
 
@@ -52,7 +52,8 @@ void TAnalyseCommand::Add(CLI::App& tool) {
                          "Tell where each board ends up: dies, still, oscillates, or no repeat within G generations");
     command->add_option("FILE", files, "Board files (.lfd) and patterns (.rle, .cells); - for standard input")
         ->required();
-    command->add_option("--from", from, "Read every FILE as " + BoardFormatNames() + ", whatever its name")->type_name("FORMAT");
+    command->add_option("--from", from, "Read every FILE as " + BoardFormatNames() + ", whatever its name")
+        ->type_name("FORMAT");
     ruleOption = command->add_option("--rule", rule, "Use RULE instead of each file's rule (B3/S23, 23/3, Life)")
                      ->type_name("RULE");
     command
@@ -67,8 +68,8 @@ void TAnalyseCommand::Add(CLI::App& tool) {
 int TAnalyseCommand::Run() const {
     std::vector<TBoardFormat> formats;
     for (const std::string& file : files) formats.push_back(ResolveBoardFormat(file, from, "--from"));
-    const std::optional<TRuleTable> rules = ruleOption->count() != 0 ? std::optional(ParseRuleOption(rule))
-                                                                      : std::nullopt;
+    const std::optional<TRuleTable> rules =
+        ruleOption->count() != 0 ? std::optional(ParseRuleOption(rule)) : std::nullopt;
     int status = kExitSuccess;
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {

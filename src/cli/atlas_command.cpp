@@ -27,8 +27,8 @@ std::string AtlasErrorText(const TAtlasError& error) {
     case TAtlasErrorCode::BadRow:
         break;
     }
-    return name + ": " + (error.rule >= 0 ? "rule " + std::to_string(error.rule) + ": " : std::string()) +
-           "bad " + error.detail + " in the rules table";
+    return name + ": " + (error.rule >= 0 ? "rule " + std::to_string(error.rule) + ": " : std::string()) + "bad " +
+           error.detail + " in the rules table";
 }
 
 } // namespace
@@ -46,9 +46,9 @@ void TAtlasCommand::Add(CLI::App& tool) {
 int TAtlasCommand::Run() const {
     const auto atlas = ReadAtlas(in);
     if (!atlas) FailInput(AtlasErrorText(atlas.error()));
-    const std::string title = in + ": " + std::to_string(atlas->RuleCount()) + " of " +
-                              std::to_string(kRuleNumbers) + " rules, soups followed for up to " +
-                              std::to_string(atlas->maxGenerations) + " generations";
+    const std::string title = in + ": " + std::to_string(atlas->RuleCount()) + " of " + std::to_string(kRuleNumbers) +
+                              " rules, soups followed for up to " + std::to_string(atlas->maxGenerations) +
+                              " generations";
     std::string bytes;
     try {
         bytes = AtlasPng(*atlas, tile, title);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kMargin = 16;
-constexpr int kBand = 16;   // one band of codes along an axis
+constexpr int kBand = 16;    // one band of codes along an axis
 constexpr int kLegend = 150; // below the mosaic
 constexpr int kLeastWidth = 760;
 

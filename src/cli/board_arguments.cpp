@@ -19,6 +19,4 @@ std::optional<TRuleTable> TBoardArguments::Rule() const {
     return ParseRuleOption(rule);
 }
 
-TBoardInput TBoardArguments::Read() const {
-    return ReadBoardInput(in, ResolveBoardFormat(in, from, "--from"), Rule());
-}
+TBoardInput TBoardArguments::Read() const { return ReadBoardInput(in, ResolveBoardFormat(in, from, "--from"), Rule()); }

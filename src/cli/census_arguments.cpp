@@ -21,8 +21,8 @@ std::optional<std::int64_t> Decimal(std::string_view text) {
 
 } // namespace
 
-std::pair<std::int64_t, std::int64_t> ParseRange(const std::string& option, const std::string& text,
-                                                 std::int64_t least, std::int64_t most) {
+std::pair<std::int64_t, std::int64_t> ParseRange(const std::string& option, const std::string& text, std::int64_t least,
+                                                 std::int64_t most) {
     const std::string given = option + " " + text + ": ";
     const std::size_t dots = text.find("..");
     const std::optional<std::int64_t> from =
@@ -80,8 +80,10 @@ TCensusSelection ParseCensusSelection(const std::string& rules, const std::strin
 std::string DescribeCensusError(const TCensusError& error) {
     const std::string& path = error.path;
     switch (error.code) {
-    case TCensusErrorCode::Open: return path + ": cannot open: " + error.detail;
-    case TCensusErrorCode::NotACensus: return path + ": not a census database (schema_version 1)";
+    case TCensusErrorCode::Open:
+        return path + ": cannot open: " + error.detail;
+    case TCensusErrorCode::NotACensus:
+        return path + ": not a census database (schema_version 1)";
     case TCensusErrorCode::OtherMaxGens:
         return path + ": holds a census with --max-gens " + std::to_string(error.storedMaxGens) + ", not " +
                std::to_string(error.maxGens) + "; one database keeps one cap";
@@ -89,7 +91,8 @@ std::string DescribeCensusError(const TCensusError& error) {
         return path + ": rule " + std::to_string(error.rule) + " (" + FormatRule(RuleOfNumber(error.rule)) +
                "), root " + QuoteCharacters(error.root) + ", soup " + std::to_string(error.soup) +
                " has another fate than in the databases before it";
-    case TCensusErrorCode::Write: break;
+    case TCensusErrorCode::Write:
+        break;
     }
     return path + ": cannot write: " + error.detail;
 }

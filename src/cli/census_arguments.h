@@ -18,8 +18,8 @@ inline constexpr std::int64_t kMostSoupIndex = 1'000'000'000'000'000;
 
 // "A..B" with A <= B, both in least..most; anything else is a usage error
 // naming `option`.
-std::pair<std::int64_t, std::int64_t> ParseRange(const std::string& option, const std::string& text,
-                                                 std::int64_t least, std::int64_t most);
+std::pair<std::int64_t, std::int64_t> ParseRange(const std::string& option, const std::string& text, std::int64_t least,
+                                                 std::int64_t most);
 
 // --rules: "all", a rule (B/S text, nine codes or its number) or FROM..TO rule numbers.
 std::vector<std::int32_t> ParseRuleSelection(const std::string& text);

@@ -78,11 +78,13 @@ std::size_t UnitSize(std::size_t rules, std::int64_t soups) {
 } // namespace
 
 void TCensusCommand::Add(CLI::App& tool) {
-    command = AddCommand(tool, "census",
-                         "Find every soup's fate under every rule chosen, into a database or as JSON lines");
-    command->add_option("--rules", rules,
-                        "all (default), a rule (B3/S23, nine codes 221022222 or its number 18467) or rule numbers FROM..TO, "
-                        "0..19682")
+    command =
+        AddCommand(tool, "census", "Find every soup's fate under every rule chosen, into a database or as JSON lines");
+    command
+        ->add_option(
+            "--rules", rules,
+            "all (default), a rule (B3/S23, nine codes 221022222 or its number 18467) or rule numbers FROM..TO, "
+            "0..19682")
         ->type_name("RULES");
     command->add_option("--soups", soups, "Soup indices A..B, both included (default 0..7)")->type_name("A..B");
     command->add_option("--root", root, std::string("The root of the soups' seeds (default ") + kDefaultSoupRoot + ")")

@@ -51,7 +51,8 @@ std::vector<std::string> Names(const std::vector<TChoice>& choices) {
 
 std::vector<std::string> Extensions(const std::vector<TChoice>& choices) {
     std::vector<std::string> extensions;
-    for (const TChoice& choice : choices) extensions.insert(extensions.end(), choice.extensions.begin(), choice.extensions.end());
+    for (const TChoice& choice : choices)
+        extensions.insert(extensions.end(), choice.extensions.begin(), choice.extensions.end());
     return extensions;
 }
 

@@ -39,8 +39,8 @@ void Describe(const TBoardInput& input, std::ostream& out) {
         out << "  cells with other values than 0 and 1: " << CountForeignValues(board.cells) << "\n";
     } else {
         const TLoadReport& report = input.report;
-        out << "  pattern box: "
-            << Box(report.boxWidth, report.boxHeight, report.placement.left, report.placement.top) << "\n";
+        out << "  pattern box: " << Box(report.boxWidth, report.boxHeight, report.placement.left, report.placement.top)
+            << "\n";
     }
 }
 

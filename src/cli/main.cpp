@@ -27,16 +27,9 @@ namespace {
 // Every command, in the order --help lists them. A new command is one row.
 using TCommandFactory = std::unique_ptr<TCommand> (*)();
 constexpr TCommandFactory kCommands[] = {
-    MakeCommand<TInfoCommand>,
-    MakeCommand<TConvertCommand>,
-    MakeCommand<TRunCommand>,
-    MakeCommand<TRenderCommand>,
-    MakeCommand<TAnalyseCommand>,
-    MakeCommand<TPlotCommand>,
-    MakeCommand<TSoupCommand>,
-    MakeCommand<TCensusCommand>,
-    MakeCommand<TMergeCommand>,
-    MakeCommand<TAtlasCommand>,
+    MakeCommand<TInfoCommand>,    MakeCommand<TConvertCommand>, MakeCommand<TRunCommand>,  MakeCommand<TRenderCommand>,
+    MakeCommand<TAnalyseCommand>, MakeCommand<TPlotCommand>,    MakeCommand<TSoupCommand>, MakeCommand<TCensusCommand>,
+    MakeCommand<TMergeCommand>,   MakeCommand<TAtlasCommand>,
 };
 
 constexpr const char* kPrefix = "zoltemia-cli: ";

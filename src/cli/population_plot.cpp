@@ -98,7 +98,7 @@ private:
             std::size_t from = 0;
             for (int column = 0; column < static_cast<int>(columns); ++column) {
                 const auto to = std::min(values.size(), static_cast<std::size_t>(static_cast<double>(values.size()) *
-                                                                                  (column + 1) / columns));
+                                                                                 (column + 1) / columns));
                 if (to <= from) continue;
                 // From the column before's last value on, so that the strokes join.
                 const auto begin = values.begin() + static_cast<std::ptrdiff_t>(from == 0 ? 0 : from - 1);

@@ -13,7 +13,8 @@
 
 void TSoupCommand::Add(CLI::App& tool) {
     command = AddCommand(tool, "soup", "Write soup I of root R, a census's starting board, in any format");
-    command->add_option("--root", root, std::string("The root of the soup's seed R:I (default ") + kDefaultSoupRoot + ")")
+    command
+        ->add_option("--root", root, std::string("The root of the soup's seed R:I (default ") + kDefaultSoupRoot + ")")
         ->type_name("R");
     command->add_option("--index", index, "The soup's index I")
         ->required()

@@ -52,9 +52,9 @@ private:
     void Publish();
 
     const TBoardDocument& document_;
-    TRepeatFinder finder_; // from the last change on; may be ahead of the board shown
-    std::int64_t shown_ = 0;   // generations stepped since the last change
-    TPackedBoard last_{};      // the state last observed
+    TRepeatFinder finder_;   // from the last change on; may be ahead of the board shown
+    std::int64_t shown_ = 0; // generations stepped since the last change
+    TPackedBoard last_{};    // the state last observed
     TRuleTable rules_{};
     // kind | period << 2; 0 while nothing is known.
     std::atomic<std::uint64_t> published_{0};

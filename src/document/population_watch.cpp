@@ -15,8 +15,8 @@ void TPopulationWatch::GenerationStepped() { Follow(1); }
 // population the worker's board leaves for the repaint to count); any other
 // replacement starts over.
 void TPopulationWatch::BoardReplaced() {
-    const bool fed = static_cast<std::uint32_t>(document_.Board().generation) ==
-                     static_cast<std::uint32_t>(ring_.LastGeneration());
+    const bool fed =
+        static_cast<std::uint32_t>(document_.Board().generation) == static_cast<std::uint32_t>(ring_.LastGeneration());
     if (!document_.RunEnding() || !fed) Restart();
 }
 

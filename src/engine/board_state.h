@@ -40,9 +40,7 @@ struct TBoardState {
 };
 
 // Grids are stored column after column: x is the column, y the row.
-constexpr std::size_t CellIndex(std::int32_t x, std::int32_t y) {
-    return static_cast<std::size_t>(x * kBoardSide + y);
-}
+constexpr std::size_t CellIndex(std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(x * kBoardSide + y); }
 
 constexpr bool IsOnBoard(std::int32_t x, std::int32_t y) {
     return x >= 0 && x < kBoardSide && y >= 0 && y < kBoardSide;

@@ -10,8 +10,8 @@ namespace {
 
 // A board from a file may carry any count; wrap instead of overflowing.
 void AdjustPopulation(TBoardState& board, std::int32_t by) {
-    board.population = static_cast<std::int32_t>(static_cast<std::uint32_t>(board.population) +
-                                                 static_cast<std::uint32_t>(by));
+    board.population =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(board.population) + static_cast<std::uint32_t>(by));
 }
 
 } // namespace
@@ -58,8 +58,7 @@ void ScatterRandom(TBoardState& board, TRandom& random, const TCellPlaced& place
 namespace {
 
 // Row y of a column-major grid is a strided slice; columns are contiguous.
-void CopyRows(const TCellGrid& from, TCellGrid& to, std::int32_t fromRow, std::int32_t toRow,
-              std::int32_t rows) {
+void CopyRows(const TCellGrid& from, TCellGrid& to, std::int32_t fromRow, std::int32_t toRow, std::int32_t rows) {
     for (std::int32_t x = 0; x < kBoardSide; ++x) {
         const auto src = from.begin() + static_cast<std::ptrdiff_t>(CellIndex(x, fromRow));
         std::copy(src, src + rows, to.begin() + static_cast<std::ptrdiff_t>(CellIndex(x, toRow)));

@@ -5,10 +5,14 @@
 
 const char* FateName(TFateKind kind) {
     switch (kind) {
-    case TFateKind::Dies: return "dies";
-    case TFateKind::Still: return "still";
-    case TFateKind::Oscillates: return "oscillates";
-    case TFateKind::None: break;
+    case TFateKind::Dies:
+        return "dies";
+    case TFateKind::Still:
+        return "still";
+    case TFateKind::Oscillates:
+        return "oscillates";
+    case TFateKind::None:
+        break;
     }
     return "none";
 }
@@ -57,8 +61,8 @@ TFate TFateTracker::FateOfCycle() const {
     // Being on the cycle holds from T on and nowhere before: find the first
     // kept state on it by bisection, then step from the one before in lockstep
     // with a copy a period ahead until the two meet.
-    std::size_t low = 0;                         // the first kept state might be on the cycle
-    std::size_t high = checkpoints_.size() - 1;  // the last one is
+    std::size_t low = 0;                        // the first kept state might be on the cycle
+    std::size_t high = checkpoints_.size() - 1; // the last one is
     while (low < high) {
         const std::size_t middle = (low + high) / 2;
         if (OnCycle(checkpoints_[middle].state)) {

@@ -17,8 +17,8 @@ TFateAnalysis AnalyseFate(const TPackedBoard& start, const TRuleTable& rules, st
     analysis.fate = tracker.Fate();
     analysis.generations = tracker.Generation();
     const bool none = analysis.fate.kind == TFateKind::None;
-    const auto last = static_cast<std::size_t>(none ? analysis.generations
-                                                    : analysis.fate.transient + analysis.fate.period);
+    const auto last =
+        static_cast<std::size_t>(none ? analysis.generations : analysis.fate.transient + analysis.fate.period);
     const auto span = analysis.populations.begin();
     analysis.population = analysis.populations[none ? last : static_cast<std::size_t>(analysis.fate.transient)];
     const auto [least, most] = std::minmax_element(span, span + static_cast<std::ptrdiff_t>(last) + 1);

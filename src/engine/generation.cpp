@@ -45,9 +45,7 @@ HWY_EXPORT(Step);
 HWY_EXPORT(InstructionSet);
 } // namespace bitstep
 
-void StepGeneration(TBoardState& board, const TRuleTable& rules) {
-    HWY_DYNAMIC_DISPATCH(bitstep::Step)(board, rules);
-}
+void StepGeneration(TBoardState& board, const TRuleTable& rules) { HWY_DYNAMIC_DISPATCH(bitstep::Step)(board, rules); }
 
 const char* StepInstructionSet() { return HWY_DYNAMIC_DISPATCH(bitstep::InstructionSet)(); }
 #endif

@@ -17,7 +17,7 @@ constexpr std::int32_t kTorus = 2 * (kBoardSide + 1);
 // Cells stored row-major with one extra dead cell standing for the mirror
 // lines, so that every lookup is a plain index.
 constexpr std::int32_t kStride = kBoardSide + 1;
-using TBytes = std::array<std::uint8_t, static_cast<std::size_t>(kStride * kStride)>;
+using TBytes = std::array<std::uint8_t, static_cast<std::size_t>(kStride* kStride)>;
 
 // Board coordinate of torus coordinate `at`, or kBoardSide on a dead line.
 constexpr std::int32_t Fold(std::int64_t at) {
@@ -44,7 +44,8 @@ void ApplyPower(TBytes& cells, std::int32_t shift) {
             for (std::size_t dx = 0; dx < 3; ++dx)
                 for (std::size_t dy = 0; dy < 3; ++dy)
                     if (dx != 1 || dy != 1)
-                        sum ^= cells[At(moved[dx][static_cast<std::size_t>(x)], moved[dy][static_cast<std::size_t>(y)])];
+                        sum ^=
+                            cells[At(moved[dx][static_cast<std::size_t>(x)], moved[dy][static_cast<std::size_t>(y)])];
             next[At(x, y)] = sum;
         }
     }

@@ -38,8 +38,7 @@ inline void CountColumns(const TBitPlanes& live, TStepPlanes& planes) {
             const TWords mid = hn::Load(d, live.word[k].data() + index);
             // Rows off the board count as dead.
             const TWords before = k > 0 ? hn::Load(d, live.word[k - 1].data() + index) : hn::Zero(d);
-            const TWords after = k + 1 < kWordsPerColumn ? hn::Load(d, live.word[k + 1].data() + index)
-                                                         : hn::Zero(d);
+            const TWords after = k + 1 < kWordsPerColumn ? hn::Load(d, live.word[k + 1].data() + index) : hn::Zero(d);
             // Bit r of `above` is the cell one row up from row r, of `below` one row down.
             const TWords above = hn::Or(hn::ShiftLeft<1>(mid), hn::ShiftRight<kWordBits - 1>(before));
             const TWords below = hn::Or(hn::ShiftRight<1>(mid), hn::ShiftLeft<kWordBits - 1>(after));

@@ -27,7 +27,8 @@ inline std::uint32_t& PlaneWord(TBitPlanes& plane, std::int32_t x, std::int32_t 
 }
 inline bool IsSet(const TBitPlanes& plane, std::int32_t x, std::int32_t y) {
     return (plane.word[static_cast<std::size_t>(y) / kWordBits][static_cast<std::size_t>(x) + 1] >>
-            (static_cast<std::uint32_t>(y) % kWordBits) & 1U) != 0;
+                (static_cast<std::uint32_t>(y) % kWordBits) &
+            1U) != 0;
 }
 inline void SetBit(TBitPlanes& plane, std::int32_t x, std::int32_t y) {
     PlaneWord(plane, x, y) |= 1U << (static_cast<std::uint32_t>(y) % kWordBits);

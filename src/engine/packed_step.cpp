@@ -3,7 +3,6 @@
 // every instruction set Highway targets here, like StepGeneration.
 #include "engine/packed_board.h"
 
-
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/packed_step.cpp"
 #include <hwy/foreach_target.h> // IWYU pragma: keep
@@ -20,7 +19,8 @@ bool AnyBits(const TBitPlanes& planes) {
     const TWordTag d;
     TWords any = hn::Zero(d);
     for (const auto& row : planes.word)
-        for (std::size_t index = 0; index < kPlaneWidth; index += kWordLanes) any = hn::Or(any, hn::Load(d, row.data() + index));
+        for (std::size_t index = 0; index < kPlaneWidth; index += kWordLanes)
+            any = hn::Or(any, hn::Load(d, row.data() + index));
     return !hn::AllTrue(d, hn::Eq(any, hn::Zero(d)));
 }
 
@@ -65,8 +65,7 @@ void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& c
 // The outcome folded into the board in place: born cells live, kept ones stay
 // as they were, the rest die; a cell holding another value lasts only where
 // it is kept.
-template <bool kOther>
-void Apply(const TStepPlanes& planes, TPackedBoard& board) {
+template <bool kOther> void Apply(const TStepPlanes& planes, TPackedBoard& board) {
     const TWordTag d;
     TWords anyLive = hn::Zero(d);
     TWords anyOther = hn::Zero(d);

@@ -55,8 +55,8 @@ void TForm::SetOuterSize(int width, int height) {
 void TForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (const QScreen* display = screen(); display != nullptr && display->refreshRate() >= 1) {
-        framePacer_.SetFrameInterval(std::chrono::nanoseconds(
-            static_cast<std::chrono::nanoseconds::rep>(1e9 / display->refreshRate())));
+        framePacer_.SetFrameInterval(
+            std::chrono::nanoseconds(static_cast<std::chrono::nanoseconds::rep>(1e9 / display->refreshRate())));
     }
     // The frame is known only once the window manager has decorated the window.
     QTimer::singleShot(0, this, [this] {

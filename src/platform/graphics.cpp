@@ -52,8 +52,8 @@ void TCanvas::LineTo(int x, int y) {
     int px = penX_;
     int py = penY_;
     if (px != x || py != y) {
-        drawnSincePaired_ |= QRect(QPoint(std::min(px, x), std::min(py, y)), QPoint(std::max(px, x), std::max(py, y))) &
-                             surface_.rect();
+        drawnSincePaired_ |=
+            QRect(QPoint(std::min(px, x), std::min(py, y)), QPoint(std::max(px, x), std::max(py, y))) & surface_.rect();
     }
     while (px != x || py != y) {
         SetPixel(px, py, rgb);

@@ -20,9 +20,9 @@ QPoint PixelOf(const QMouseEvent* event) {
 TShiftState ShiftOf(const QMouseEvent* event) {
     const Qt::KeyboardModifiers keys = event->modifiers();
     const Qt::MouseButtons buttons = event->buttons();
-    return TShiftState{keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::AltModifier),
+    return TShiftState{keys.testFlag(Qt::ShiftModifier),   keys.testFlag(Qt::AltModifier),
                        keys.testFlag(Qt::ControlModifier), buttons.testFlag(Qt::LeftButton),
-                       buttons.testFlag(Qt::RightButton), buttons.testFlag(Qt::MiddleButton)};
+                       buttons.testFlag(Qt::RightButton),  buttons.testFlag(Qt::MiddleButton)};
 }
 
 } // namespace

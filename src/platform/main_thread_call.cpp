@@ -43,7 +43,8 @@ void TMainThreadCall::Request() {
         return;
     }
 #endif
-    QMetaObject::invokeMethod(&receiver_, [this] { call_(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &receiver_, [this] { call_(); }, Qt::QueuedConnection);
 }
 
 void TMainThreadCall::Serve() {

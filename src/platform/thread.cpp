@@ -76,8 +76,7 @@ std::chrono::nanoseconds TThread::CpuTime() const {
     clockid_t clock{};
     timespec used{};
     // const_cast: the handle is only read; std::thread offers it non-const only.
-    if (thread_.joinable() &&
-        pthread_getcpuclockid(const_cast<std::thread&>(thread_).native_handle(), &clock) == 0 &&
+    if (thread_.joinable() && pthread_getcpuclockid(const_cast<std::thread&>(thread_).native_handle(), &clock) == 0 &&
         clock_gettime(clock, &used) == 0) {
         return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
     }

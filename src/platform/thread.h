@@ -87,8 +87,7 @@ private:
     QObject mainThreadReceiver_; // pending queued calls die with it
 };
 
-template <class TCondition>
-bool TThread::WaitUntil(std::chrono::steady_clock::time_point deadline, TCondition until) {
+template <class TCondition> bool TThread::WaitUntil(std::chrono::steady_clock::time_point deadline, TCondition until) {
     std::unique_lock lock(mutex_);
     return !changed_.wait_until(lock, deadline, [&] { return terminated_.load() || holds_ > 0 || until(); });
 }

@@ -73,8 +73,8 @@ void SaveBoardFile(const TBoardState& board, const std::filesystem::path& path,
     const TWrittenBoard written = WriteBoard(board, resolved);
     try {
         py::gil_scoped_release release;
-        WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(written.bytes.data()),
-                                            written.bytes.size()));
+        WriteFileAtomically(
+            path, std::span(reinterpret_cast<const std::uint8_t*>(written.bytes.data()), written.bytes.size()));
     } catch (const EInOutError& error) {
         RaiseWriteError(path.string(), error);
     }

@@ -47,8 +47,8 @@ TCensusUnit Unit(std::int64_t rule, const std::string& root, const py::iterable&
 
 // (fate, transient, period, population, min_population, max_population,
 // generations): the soups table's columns after (rule, root, soup).
-using TFateRow = std::tuple<std::string, py::object, py::object, std::int32_t, std::int32_t, std::int32_t,
-                            std::int64_t>;
+using TFateRow =
+    std::tuple<std::string, py::object, py::object, std::int32_t, std::int32_t, std::int32_t, std::int64_t>;
 
 TFateRow FateRow(const TSoupFate& fate) {
     const bool none = fate.kind == TFateKind::None;
@@ -109,8 +109,7 @@ py::tuple CensusSelection(const std::string& rules, const std::string& soups, co
 }
 
 // Census errors as ValueError, worded as zoltemia-cli words them.
-template <typename F>
-auto Guarded(F&& work) {
+template <typename F> auto Guarded(F&& work) {
     try {
         return work();
     } catch (const TCensusError& error) {
@@ -173,10 +172,8 @@ there is no file or an empty one; a census with another max_gens is refused.)")
             py::arg("rule"), py::arg("root"), py::arg("first"), py::arg("last"),
             "The soups first..last of root stored for rule number `rule`, ascending.")
         .def(
-            "begin", [](TCensusDatabase& database) { Guarded([&] { database.Begin(); }); },
-            "Opens a transaction.")
-        .def("add", &Add, py::arg("rule"), py::arg("root"), py::arg("soups"), py::arg("fates"),
-             py::arg("thumbnail"),
+            "begin", [](TCensusDatabase& database) { Guarded([&] { database.Begin(); }); }, "Opens a transaction.")
+        .def("add", &Add, py::arg("rule"), py::arg("root"), py::arg("soups"), py::arg("fates"), py::arg("thumbnail"),
              "In the open transaction: a unit's soup rows, as run_census_unit gave them, then its rule's rules row.")
         .def(
             "commit", [](TCensusDatabase& database) { Guarded([&] { database.Commit(); }); },

@@ -33,10 +33,17 @@ void RaiseWriteError(const std::string& name, const EInOutError& error) {
     // The run-time library's own codes back to the host's.
     int hostError = error.ErrorCode();
     switch (hostError) {
-    case EInOutError::kFileNotFound: hostError = ENOENT; break;
-    case EInOutError::kAccessDenied: hostError = EACCES; break;
-    case EInOutError::kDiskFull: hostError = ENOSPC; break;
-    default: break;
+    case EInOutError::kFileNotFound:
+        hostError = ENOENT;
+        break;
+    case EInOutError::kAccessDenied:
+        hostError = EACCES;
+        break;
+    case EInOutError::kDiskFull:
+        hostError = ENOSPC;
+        break;
+    default:
+        break;
     }
     RaiseHostError(hostError, name + ": cannot write: " + DescribeInOutError(error));
 }

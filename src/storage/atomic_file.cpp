@@ -69,8 +69,7 @@ std::optional<struct stat> ExistingTarget(int folder, const std::string& name) {
     // The rename could replace a file that may not be written; refuse it as
     // writing it in place would. Without blocking, should a FIFO have taken
     // the file's place meanwhile.
-    FileDescriptor probe(
-        ::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor probe(::openat(folder, name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!probe) {
         RaiseHostError(errno);
     }

@@ -18,10 +18,10 @@ enum class TBoardFormat { BoardFile, Rle, Plaintext };
 
 // What a board holds beyond its live cells, as flags: what a format keeps.
 enum TBoardContent : unsigned {
-    kContentRule = 1U << 0,           // the rule in B/S notation
-    kContentOddRuleCodes = 1U << 1,   // rule codes other than 0, 1 and 2
-    kContentGeneration = 1U << 2,     // the generation counter
-    kContentOddCellValues = 1U << 3,  // cells holding values other than 0 and 1
+    kContentRule = 1U << 0,          // the rule in B/S notation
+    kContentOddRuleCodes = 1U << 1,  // rule codes other than 0, 1 and 2
+    kContentGeneration = 1U << 2,    // the generation counter
+    kContentOddCellValues = 1U << 3, // cells holding values other than 0 and 1
     kContentEverything = (1U << 4) - 1,
 };
 

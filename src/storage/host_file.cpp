@@ -89,9 +89,7 @@ void WriteFully(int fd, std::span<const std::uint8_t> bytes) {
     }
 }
 
-void RaiseHostError(int hostError) {
-    throw EInOutError::FromHost(std::error_code(hostError, std::generic_category()));
-}
+void RaiseHostError(int hostError) { throw EInOutError::FromHost(std::error_code(hostError, std::generic_category())); }
 
 void RaiseWriteError(int hostError) {
     if (hostError == 0) {

@@ -14,8 +14,8 @@ constexpr std::int32_t kThumbnailSide = 96;
 // light so that the thumbnail's cells show through.
 const std::array<QColor, kAtlasFates> kDark = {QColor(40, 40, 40), QColor(10, 40, 110), QColor(10, 80, 30),
                                                QColor(110, 25, 10)};
-const std::array<QColor, kAtlasFates> kLight = {QColor(190, 190, 190), QColor(130, 180, 255),
-                                                QColor(140, 230, 150), QColor(255, 160, 120)};
+const std::array<QColor, kAtlasFates> kLight = {QColor(190, 190, 190), QColor(130, 180, 255), QColor(140, 230, 150),
+                                                QColor(255, 160, 120)};
 
 int Mix(int dark, int light, int alive, int cells) { return dark + (light - dark) * alive / cells; }
 

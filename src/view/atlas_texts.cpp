@@ -38,8 +38,7 @@ QString AtlasRuleText(std::int32_t number, const TAtlasRule* rule) {
     text += QStringLiteral("スープ %1: ").arg(rule->soups) + fates.join(QStringLiteral(", "));
     if (!rule->periods.empty()) {
         QStringList periods;
-        for (const auto& [period, soups] : rule->periods)
-            periods << QStringLiteral("%1 (%2)").arg(period).arg(soups);
+        for (const auto& [period, soups] : rule->periods) periods << QStringLiteral("%1 (%2)").arg(period).arg(soups);
         text += QStringLiteral("\n周期: ") + periods.join(QStringLiteral(", "));
     }
     text += QStringLiteral("\n遷移の中央値 ") +

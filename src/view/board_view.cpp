@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/board_view.h"
 
-TBoardView::TBoardView(TImage& screen, TPanel& creN, TPanel& sedaiP)
-    : screen_(screen), creN_(creN), sedaiP_(sedaiP) {}
+TBoardView::TBoardView(TImage& screen, TPanel& creN, TPanel& sedaiP) : screen_(screen), creN_(creN), sedaiP_(sedaiP) {}
 
 void TBoardView::PaintBlankBoard(const TBoardState& board) {
     picture_.PaintBlank();

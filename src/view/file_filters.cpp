@@ -27,7 +27,9 @@ TPatterns PatternsOf(bool patterns) {
     return out;
 }
 
-QString Entry(const QString& label, const QStringList& matched) { return label + QLatin1Char('|') + matched.join(QLatin1Char(';')); }
+QString Entry(const QString& label, const QStringList& matched) {
+    return label + QLatin1Char('|') + matched.join(QLatin1Char(';'));
+}
 
 } // namespace
 

@@ -86,7 +86,8 @@ void TPopulationChart::paintEvent(QPaintEvent*) {
     // narrower than a pixel still shows and the strokes join up.
     std::size_t count = 0;
     for (const TPopulationColumn& column : columns_) {
-        const double at = x((static_cast<double>(column.firstGeneration) + static_cast<double>(column.lastGeneration)) / 2);
+        const double at =
+            x((static_cast<double>(column.firstGeneration) + static_cast<double>(column.lastGeneration)) / 2);
         double from = y(column.least);
         double to = y(column.most);
         if (count > 0 && std::abs(points_[count - 1].y() - to) < std::abs(points_[count - 1].y() - from)) {

@@ -97,50 +97,70 @@ TEST_F(AtlasDatabase, RefusesWhatIsNoAtlasWithItsCode) {
         {"missing", [](const fs::path&) {}, TAtlasErrorCode::Missing, -1, ""},
         {"text file", [](const fs::path& p) { std::ofstream(p) << "x = 1\n"; }, TAtlasErrorCode::NotAnAtlas, -1, ""},
         {"empty file", [](const fs::path& p) { std::ofstream{p}; }, TAtlasErrorCode::NotAnAtlas, -1, ""},
-        {"other database", [](const fs::path& p) { ExecuteSql(p, "CREATE TABLE t(x);"); },
+        {"other database", [](const fs::path& p) { ExecuteSql(p, "CREATE TABLE t(x);"); }, TAtlasErrorCode::NotAnAtlas,
+         -1, ""},
+        {"no rules table",
+         [&](const fs::path& p) {
+             WriteAtlasFile(p, {good});
+             ExecuteSql(p, "DROP TABLE rules;");
+         },
          TAtlasErrorCode::NotAnAtlas, -1, ""},
-        {"no rules table", [&](const fs::path& p) { WriteAtlasFile(p, {good}); ExecuteSql(p, "DROP TABLE rules;"); },
-         TAtlasErrorCode::NotAnAtlas, -1, ""},
-        {"no version", [&](const fs::path& p) {
+        {"no version",
+         [&](const fs::path& p) {
              WriteAtlasFile(p, {good});
              ExecuteSql(p, "DELETE FROM parameters WHERE key = 'schema_version';");
-         }, TAtlasErrorCode::NotAnAtlas, -1, ""},
+         },
+         TAtlasErrorCode::NotAnAtlas, -1, ""},
         {"version 2", [&](const fs::path& p) { WriteAtlasFile(p, {good}, "2"); }, TAtlasErrorCode::WrongVersion, -1,
          "2"},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, TAtlasErrorCode::Unreadable, -1, ""},
-        {"short thumbnail", [&](const fs::path& p) {
+        {"short thumbnail",
+         [&](const fs::path& p) {
              TAtlasRow row = good;
              row.thumbnail.resize(1151);
              WriteAtlasFile(p, {row});
-         }, TAtlasErrorCode::BadRow, 5, "thumbnail"},
-        {"codes of another rule", [&](const fs::path& p) {
+         },
+         TAtlasErrorCode::BadRow, 5, "thumbnail"},
+        {"codes of another rule",
+         [&](const fs::path& p) {
              TAtlasRow row = good;
              row.codes = "000000006";
              WriteAtlasFile(p, {row});
-         }, TAtlasErrorCode::BadRow, 5, "codes"},
-        {"rule out of range", [&](const fs::path& p) {
+         },
+         TAtlasErrorCode::BadRow, 5, "codes"},
+        {"rule out of range",
+         [&](const fs::path& p) {
              WriteAtlasFile(p, {good});
              ExecuteSql(p, "UPDATE rules SET rule = 19683;");
-         }, TAtlasErrorCode::BadRow, -1, "rule 19683"},
-        {"counts that miss a soup", [&](const fs::path& p) {
+         },
+         TAtlasErrorCode::BadRow, -1, "rule 19683"},
+        {"counts that miss a soup",
+         [&](const fs::path& p) {
              WriteAtlasFile(p, {good});
              ExecuteSql(p, "UPDATE rules SET soups = 2;");
-         }, TAtlasErrorCode::BadRow, 5, "soups"},
-        {"broken periods", [&](const fs::path& p) {
+         },
+         TAtlasErrorCode::BadRow, 5, "soups"},
+        {"broken periods",
+         [&](const fs::path& p) {
              TAtlasRow row = good;
              row.periods = "{\"2\": ";
              WriteAtlasFile(p, {RowOf(4, {1, 0, 0, 0}), row});
-         }, TAtlasErrorCode::BadRow, 5, "periods"},
-        {"period zero", [&](const fs::path& p) {
+         },
+         TAtlasErrorCode::BadRow, 5, "periods"},
+        {"period zero",
+         [&](const fs::path& p) {
              TAtlasRow row = good;
              row.periods = R"({"0": 1})";
              WriteAtlasFile(p, {row});
-         }, TAtlasErrorCode::BadRow, 5, "periods"},
-        {"unknown fate in samples", [&](const fs::path& p) {
+         },
+         TAtlasErrorCode::BadRow, 5, "periods"},
+        {"unknown fate in samples",
+         [&](const fs::path& p) {
              TAtlasRow row = good;
              row.samples = R"({"explodes":[["r",1]]})";
              WriteAtlasFile(p, {row});
-         }, TAtlasErrorCode::BadRow, 5, "samples"},
+         },
+         TAtlasErrorCode::BadRow, 5, "samples"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

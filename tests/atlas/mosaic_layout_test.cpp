@@ -18,16 +18,15 @@ TEST(RuleNumber, CountZeroIsTheLeadingBaseThreeDigit) {
     EXPECT_EQ(RuleNumber(kDefaultRules), 18467);
     EXPECT_EQ(RuleNumber(TRuleTable{2, 2, 2, 2, 2, 2, 2, 2, 2}), 19682);
     EXPECT_EQ(RuleCodes(kDefaultRules), "221022222");
-    for (std::int32_t number = 0; number < kRuleNumbers; ++number)
-        ASSERT_EQ(RuleNumber(RuleOfNumber(number)), number);
+    for (std::int32_t number = 0; number < kRuleNumbers; ++number) ASSERT_EQ(RuleNumber(RuleOfNumber(number)), number);
 }
 
 // Worked by hand from the Gray digits (a digit reverses after an odd sum).
 TEST(MosaicLayout, TilesOfChosenRulesSitWhereWorkedOut) {
     const std::pair<const char*, TTile> cases[] = {
-        {"000000000", {0, 0}},     {"000010000", {1, 0}},   {"000020000", {2, 0}},
-        {"000120000", {3, 0}},     {"100000000", {161, 0}}, {"000001000", {0, 53}},
-        {"221022222", {231, 80}},  {"222222222", {242, 80}}, {"000000001", {0, 1}},
+        {"000000000", {0, 0}},    {"000010000", {1, 0}},    {"000020000", {2, 0}},
+        {"000120000", {3, 0}},    {"100000000", {161, 0}},  {"000001000", {0, 53}},
+        {"221022222", {231, 80}}, {"222222222", {242, 80}}, {"000000001", {0, 1}},
     };
     for (const auto& [codes, tile] : cases) {
         SCOPED_TRACE(codes);

@@ -80,8 +80,8 @@ TEST(CensusFates, EqualPlainSteppingOnChosenRules) {
     const std::vector<TSoupCase> cases = {
         {RuleNumber(kDefaultRules), "0", 0}, // B3/S23: long transients, past several kept states
         {RuleNumber(kDefaultRules), "0", 3},
-        {19682, "0", 0},                    // all death: dies at once
-        {0, "0", 0},                        // all birth: the full board, still
+        {19682, "0", 0},               // all death: dies at once
+        {0, "0", 0},                   // all birth: the full board, still
         {Number("022222222"), "0", 1}, // birth on 0 only: blinks, period 2
         {Number("221222222"), "z", 5}, // keeps on 2 only: dies or freezes
         {Number("221002222"), "z", 9}, // B34/S234
@@ -96,17 +96,17 @@ TEST(CensusFates, EqualPlainSteppingOnChosenRules) {
 }
 
 TEST(CensusRun, AllCoresGiveWhatOneThreadGives) {
-    const std::vector<TCensusUnit> units =
-        CensusUnits({5, 18467, 19682}, "r", 0, 9, 4, [](std::int32_t rule) {
-            return rule == 5 ? std::vector<std::int64_t>{2, 3} : std::vector<std::int64_t>{};
-        });
+    const std::vector<TCensusUnit> units = CensusUnits({5, 18467, 19682}, "r", 0, 9, 4, [](std::int32_t rule) {
+        return rule == 5 ? std::vector<std::int64_t>{2, 3} : std::vector<std::int64_t>{};
+    });
     ASSERT_EQ(units.size(), 2U + 3U + 3U);
     EXPECT_EQ(units[0].soups, (std::vector<std::int64_t>{0, 1, 4, 5}));
     EXPECT_EQ(units[1].soups, (std::vector<std::int64_t>{6, 7, 8, 9}));
     EXPECT_EQ(units[4].soups, (std::vector<std::int64_t>{8, 9}));
     std::vector<TUnitResult> heard(units.size());
     std::atomic<bool> stop{false};
-    EXPECT_TRUE(RunCensus(units, 300, stop, [&](TUnitResult&& result) { heard[result.unit] = std::move(result); }, 2));
+    EXPECT_TRUE(RunCensus(
+        units, 300, stop, [&](TUnitResult&& result) { heard[result.unit] = std::move(result); }, 2));
     TSoupRunner runner(300);
     for (std::size_t i = 0; i < units.size(); ++i) {
         const TUnitResult alone = RunUnit(units[i], runner);
@@ -119,9 +119,11 @@ TEST(CensusRun, StartsNoUnitOnceStopped) {
     const std::vector<TCensusUnit> units = CensusUnits({1, 2, 3, 4, 5, 6, 7, 8}, "r", 0, 3, 4, {});
     std::atomic<bool> stop{true};
     std::size_t heard = 0;
-    EXPECT_FALSE(RunCensus(units, 100, stop, [&](TUnitResult&&) { ++heard; }, 2));
+    EXPECT_FALSE(RunCensus(
+        units, 100, stop, [&](TUnitResult&&) { ++heard; }, 2));
     EXPECT_EQ(heard, 0U);
-    EXPECT_TRUE(RunCensus({}, 100, stop, [&](TUnitResult&&) { ++heard; }, 2));
+    EXPECT_TRUE(RunCensus(
+        {}, 100, stop, [&](TUnitResult&&) { ++heard; }, 2));
 }
 
 TEST(RuleNumbers, CountZeroLeads) {
@@ -147,9 +149,9 @@ TSoupRecord Record(const std::string& root, std::int64_t soup, TFateKind kind, s
 
 TEST(RuleSummaries, CountsHistogramLowerMedianMeanAndSamples) {
     std::vector<TSoupRecord> soups = {
-        Record("b", 0, TFateKind::Oscillates, 40, 2, 10),   Record("a", 5, TFateKind::Oscillates, 10, 15, 20),
-        Record("a", 10, TFateKind::Oscillates, 30, 2, 30),  Record("a", 2, TFateKind::Dies, 7, 1, 0),
-        Record("a", 1, TFateKind::None, 0, 0, 500),          Record("a", 3, TFateKind::Still, 20, 1, 40),
+        Record("b", 0, TFateKind::Oscillates, 40, 2, 10),  Record("a", 5, TFateKind::Oscillates, 10, 15, 20),
+        Record("a", 10, TFateKind::Oscillates, 30, 2, 30), Record("a", 2, TFateKind::Dies, 7, 1, 0),
+        Record("a", 1, TFateKind::None, 0, 0, 500),        Record("a", 3, TFateKind::Still, 20, 1, 40),
     };
     for (std::int64_t soup = 100; soup > 88; --soup) soups.push_back(Record("c", soup, TFateKind::Dies, 1, 1, 0));
     const TRuleSummary summary = SummariseRule(soups);
@@ -167,7 +169,8 @@ TEST(RuleSummaries, CountsHistogramLowerMedianMeanAndSamples) {
 }
 
 TEST(RuleSummaries, LowerMedianOfAnEvenCountAndNoneWithoutAFate) {
-    TRuleSummary even = SummariseRule({Record("a", 0, TFateKind::Still, 8, 1, 1), Record("a", 1, TFateKind::Still, 4, 1, 1)});
+    TRuleSummary even =
+        SummariseRule({Record("a", 0, TFateKind::Still, 8, 1, 1), Record("a", 1, TFateKind::Still, 4, 1, 1)});
     EXPECT_EQ(even.medianTransient, 4);
     TRuleSummary none = SummariseRule({Record("a", 0, TFateKind::None, 0, 0, 3)});
     EXPECT_FALSE(none.medianTransient);

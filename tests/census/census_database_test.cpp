@@ -44,9 +44,8 @@ std::vector<std::int32_t> Rules(std::int32_t first, std::int32_t last) {
 void Census(TCensusDatabase& database, const std::vector<std::int32_t>& rules, const std::string& root,
             std::int64_t first, std::int64_t last, std::size_t unit, const std::atomic<bool>& stop,
             const std::function<void(std::int64_t)>& progress = {}) {
-    const auto units = CensusUnits(rules, root, first, last, unit, [&](std::int32_t rule) {
-        return database.StoredSoups(rule, root, first, last);
-    });
+    const auto units = CensusUnits(rules, root, first, last, unit,
+                                   [&](std::int32_t rule) { return database.StoredSoups(rule, root, first, last); });
     RunCensusInto(database, units, stop, progress, 2);
 }
 

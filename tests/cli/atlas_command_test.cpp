@@ -124,7 +124,8 @@ TEST_F(AtlasCommand, RefusesWhatItCannotDrawAndWritesNothing) {
     const Case cases[] = {
         {{"atlas", "missing.sqlite", "-o", "out.png"}, 1, "zoltemia-cli: missing.sqlite: no such file\n"},
         {{"atlas", "text.sqlite", "-o", "out.png"}, 1, "zoltemia-cli: text.sqlite: not an atlas database"},
-        {{"atlas", "v2.sqlite", "-o", "out.png"}, 1,
+        {{"atlas", "v2.sqlite", "-o", "out.png"},
+         1,
          "zoltemia-cli: v2.sqlite: atlas schema version 2; this zoltemia-cli reads version 1\n"},
         {{"atlas", "good.sqlite", "-o", "out.png", "--tile", "0"}, 2, "--tile"},
         {{"atlas", "good.sqlite", "-o", "out.png", "--tile", "33"}, 2, "--tile"},

@@ -84,7 +84,8 @@ TEST_F(CensusCommands, StoredFatesEqualPlainSteppingOfTheWrittenSoup) {
     EXPECT_EQ(census.out, "200 soups of 40 rules in c.sqlite (0 were there already)\n");
     std::vector<std::string> rows;
     const std::string all = Rows(dir / "c.sqlite", "SELECT * FROM soups ORDER BY rule, root, soup");
-    for (std::size_t at = 0; at < all.size(); at = all.find('\n', at) + 1) rows.push_back(all.substr(at, all.find('\n', at) - at));
+    for (std::size_t at = 0; at < all.size(); at = all.find('\n', at) + 1)
+        rows.push_back(all.substr(at, all.find('\n', at) - at));
     ASSERT_EQ(rows.size(), 200U);
     std::shuffle(rows.begin(), rows.end(), rng);
     rows.resize(12);
@@ -115,15 +116,14 @@ TEST_F(CensusCommands, JsonLinesHoldTheStoredFates) {
     ASSERT_EQ(json.status, 0) << json.err;
     std::string expected;
     for (const std::string& row : {Rows(dir / "j.sqlite", "SELECT soup, fate, coalesce(transient, 'null'), "
-                                                           "coalesce(period, 'null'), population, min_population, "
-                                                           "max_population, generations FROM soups ORDER BY soup")}) {
+                                                          "coalesce(period, 'null'), population, min_population, "
+                                                          "max_population, generations FROM soups ORDER BY soup")}) {
         for (std::size_t at = 0; at < row.size(); at = row.find('\n', at) + 1) {
             const std::string line = row.substr(at, row.find('\n', at) - at);
-            expected += R"({"rule":"B3/S23","codes":"221022222","root":"j","soup":)" + Field(line, 0) +
-                        R"(,"fate":")" + Field(line, 1) + R"(","transient":)" + Field(line, 2) + R"(,"period":)" +
-                        Field(line, 3) + R"(,"population":)" + Field(line, 4) + R"(,"min_population":)" +
-                        Field(line, 5) + R"(,"max_population":)" + Field(line, 6) + R"(,"generations":)" +
-                        Field(line, 7) + "}\n";
+            expected += R"({"rule":"B3/S23","codes":"221022222","root":"j","soup":)" + Field(line, 0) + R"(,"fate":")" +
+                        Field(line, 1) + R"(","transient":)" + Field(line, 2) + R"(,"period":)" + Field(line, 3) +
+                        R"(,"population":)" + Field(line, 4) + R"(,"min_population":)" + Field(line, 5) +
+                        R"(,"max_population":)" + Field(line, 6) + R"(,"generations":)" + Field(line, 7) + "}\n";
         }
     }
     EXPECT_EQ(json.out, expected);
@@ -137,8 +137,8 @@ TEST_F(CensusCommands, AnInterruptedCensusResumedEndsAsAWholeOne) {
     int rules = 200;
     std::vector<std::string> whole;
     for (;;) {
-        whole = {"census", "--rules", "0.." + std::to_string(rules - 1), "--soups", "3..4", "--max-gens", "2000",
-                 "-o", "whole.sqlite"};
+        whole = {"census", "--rules",     "0.." + std::to_string(rules - 1), "--soups", "3..4", "--max-gens", "2000",
+                 "-o",     "whole.sqlite"};
         fs::remove(dir / "whole.sqlite");
         const auto from = std::chrono::steady_clock::now();
         ASSERT_EQ(Run(whole).status, 0);
@@ -225,8 +225,8 @@ TEST_F(CensusCommands, ShowsItsProgressOnATerminal) {
 TEST_F(CensusCommands, MergingHalvesGivesTheWholeAndItselfChangesNothing) {
     const auto census = [&](const std::string& rules, const std::string& soups, const std::string& root,
                             const std::string& out) {
-        const TToolRun run = Run({"census", "--rules", rules, "--soups", soups, "--root", root, "--max-gens", "500",
-                                  "-o", out});
+        const TToolRun run =
+            Run({"census", "--rules", rules, "--soups", soups, "--root", root, "--max-gens", "500", "-o", out});
         ASSERT_EQ(run.status, 0) << run.err;
     };
     census("100..299", "0..3", "a", "whole.sqlite");
@@ -258,10 +258,10 @@ TEST_F(CensusCommands, MergeRefusesADisagreementNamingItAndWritesNothing) {
     EXPECT_FALSE(fs::exists(dir / "m.sqlite"));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no partial file left";
 
-    ASSERT_EQ(Run({"census", "--rules", "18467", "--soups", "0..3", "--root", "d", "--max-gens", "99", "-o",
-                   "c.sqlite"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        Run({"census", "--rules", "18467", "--soups", "0..3", "--root", "d", "--max-gens", "99", "-o", "c.sqlite"})
+            .status,
+        0);
     const TToolRun caps = Run({"merge", "a.sqlite", "c.sqlite", "-o", "m.sqlite"});
     EXPECT_EQ(caps.status, 1);
     EXPECT_EQ(caps.err, "zoltemia-cli: c.sqlite: holds a census with --max-gens 99, not 1000; one database keeps "
@@ -293,7 +293,8 @@ TEST_F(CensusCommands, ErrorsSayWhatIsWrong) {
         {{"census", "--json", "-o", "x.sqlite"}, 2, "give it or -o, not both"},
         {{"census", "-o", "-"}, 2, "for standard output give --json"},
         {{"census", "--rules", "5", "--soups", "0..0", "-o", "text.sqlite"}, 1, "text.sqlite: not a census database"},
-        {{"census", "--rules", "5", "--soups", "0..0", "--max-gens", "7", "-o", "five.sqlite"}, 1,
+        {{"census", "--rules", "5", "--soups", "0..0", "--max-gens", "7", "-o", "five.sqlite"},
+         1,
          "five.sqlite: holds a census with --max-gens 1000, not 7"},
         {{"census", "--rules", "5", "-o", "no/such/folder/x.sqlite"}, 1, "no/such/folder/x.sqlite: cannot open"},
         {{"merge", "missing.sqlite", "-o", "x.sqlite"}, 1, "missing.sqlite: cannot open"},
@@ -320,16 +321,17 @@ TEST_F(CensusCommands, AnUnwritableCensusIsRefused) {
     const fs::path locked = dir / "locked";
     fs::create_directory(locked);
     fs::permissions(dir, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
+    fs::permissions(locked,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     ASSERT_EQ(Run({"census", "--rules", "5", "--soups", "0..1", "-o", "in.sqlite"}).status, 0);
     std::string prefix;
     if (::geteuid() == 0) {
         ASSERT_EQ(std::system("command -v setpriv >/dev/null 2>&1"), 0) << "setpriv is needed to see a refusal as root";
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     }
-    for (const std::string& command : {std::string("census --rules 5 --soups 0..1 -o ") + (locked / "a.sqlite").string(),
-                                       "merge " + (dir / "in.sqlite").string() + " -o " + (locked / "m.sqlite").string()}) {
+    for (const std::string& command :
+         {std::string("census --rules 5 --soups 0..1 -o ") + (locked / "a.sqlite").string(),
+          "merge " + (dir / "in.sqlite").string() + " -o " + (locked / "m.sqlite").string()}) {
         const std::string line = prefix + ZOLTEMIA_CLI_PATH " " + command + " 2>" + (dir / "err").string();
         const int status = std::system(line.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << line;

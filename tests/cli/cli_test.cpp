@@ -331,8 +331,8 @@ TEST_F(Cli, MessagesShowTheFilesBytesEscaped) {
 
 // The tool through the shell with standard output on `out`: its status and standard error.
 TToolRun RunWithOutputOn(const fs::path& dir, const std::string& arguments, const std::string& out) {
-    const std::string command = "cd '" + dir.string() + "' && '" ZOLTEMIA_CLI_PATH "' " + arguments + " >" + out +
-                                " 2>.stderr </dev/null";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" ZOLTEMIA_CLI_PATH "' " + arguments + " >" + out + " 2>.stderr </dev/null";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", ReadText(dir / ".stderr")};
 }
@@ -431,14 +431,10 @@ const std::vector<HandPixel> kGliderAt0 = {
 // Twelve generations on, three cells right and down: (50, 49), (51, 50),
 // (49, 51), (50, 51), (51, 51).
 const std::vector<HandPixel> kGliderAt12 = {
-    {236, 231, kBlue, "(47, 46), left behind"},
-    {244, 244, kBlue, "(48, 48), left behind"},
-    {251, 246, kAqua, "first pixel of (50, 49)"},
-    {246, 256, kAqua, "first pixel of (49, 51)"},
-    {259, 259, kAqua, "last pixel of (51, 51)"},
-    {255, 257, kWhite, "grid column between (50, 51) and (51, 51)"},
-    {256, 251, kAqua, "first pixel of (51, 50)"},
-    {246, 246, kBlue, "dead (49, 49)"},
+    {236, 231, kBlue, "(47, 46), left behind"},   {244, 244, kBlue, "(48, 48), left behind"},
+    {251, 246, kAqua, "first pixel of (50, 49)"}, {246, 256, kAqua, "first pixel of (49, 51)"},
+    {259, 259, kAqua, "last pixel of (51, 51)"},  {255, 257, kWhite, "grid column between (50, 51) and (51, 51)"},
+    {256, 251, kAqua, "first pixel of (51, 50)"}, {246, 246, kBlue, "dead (49, 49)"},
 };
 
 // Checks the hand-worked pixels in `image`, drawn `scale` times larger: the
@@ -475,8 +471,8 @@ TEST_F(Cli, PngShowsTheCellsWhereTheGeometryPutsThem) {
     for (const Case& c : cases) {
         const TToolRun run = Run(c.arguments);
         ASSERT_EQ(run.status, 0) << run.err;
-        const QImage png = QImage::fromData(reinterpret_cast<const uchar*>(run.out.data()),
-                                            static_cast<int>(run.out.size()), "PNG");
+        const QImage png =
+            QImage::fromData(reinterpret_cast<const uchar*>(run.out.data()), static_cast<int>(run.out.size()), "PNG");
         EXPECT_TRUE(ShowsByHand(png, *c.pixels, c.scale)) << c.arguments.back();
     }
 }
@@ -573,8 +569,8 @@ TEST_F(Cli, ProgressBarOnlyOnATerminal) {
     }
     // Stopped halfway, nothing was written.
     // A rule under which the glider never settles, so no cycle cuts the run short.
-    const std::vector<std::string> longRun = {"run", "glider.rle", "-n", "1000000000", "--rule", "B135/S135",
-                                              "-o", "long.rle"};
+    const std::vector<std::string> longRun = {"run",    "glider.rle", "-n", "1000000000",
+                                              "--rule", "B135/S135",  "-o", "long.rle"};
     EXPECT_EQ(StderrOfInterruptedRun(longRun, dir, 1500ms), "");
     EXPECT_FALSE(fs::exists(dir / "long.rle"));
 }

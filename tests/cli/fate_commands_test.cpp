@@ -68,10 +68,14 @@ std::string JsonValue(const std::string& line, const std::string& key) {
 
 const char* KindName(TFateKind kind) {
     switch (kind) {
-    case TFateKind::Dies: return "\"dies\"";
-    case TFateKind::Still: return "\"still\"";
-    case TFateKind::Oscillates: return "\"oscillates\"";
-    case TFateKind::None: break;
+    case TFateKind::Dies:
+        return "\"dies\"";
+    case TFateKind::Still:
+        return "\"still\"";
+    case TFateKind::Oscillates:
+        return "\"oscillates\"";
+    case TFateKind::None:
+        break;
     }
     return "\"none\"";
 }
@@ -91,9 +95,11 @@ TEST_F(FateCommands, AnalyseAgreesWithPlainStepping) {
     };
     std::vector<TAnalyseCase> cases;
     cases.push_back({"empty.lfd", Board(kDefaultRules, [](TBoardState&) {}), 0});
-    cases.push_back({"blinker.lfd", Board(kDefaultRules, [](TBoardState& b) { PlacePlaintext(b, kBlinker, 9, 9); }), 0});
+    cases.push_back(
+        {"blinker.lfd", Board(kDefaultRules, [](TBoardState& b) { PlacePlaintext(b, kBlinker, 9, 9); }), 0});
     cases.push_back({"block.lfd", Board(kDefaultRules, [](TBoardState& b) { PlacePlaintext(b, kBlock, 94, 94); }), 0});
-    cases.push_back({"glider.lfd", Board(kDefaultRules, [](TBoardState& b) { PlacePlaintext(b, kGlider, 60, 60); }), 0});
+    cases.push_back(
+        {"glider.lfd", Board(kDefaultRules, [](TBoardState& b) { PlacePlaintext(b, kGlider, 60, 60); }), 0});
     cases.push_back({"pulsar.lfd", Board(kDefaultRules, [](TBoardState& b) { PlacePlaintext(b, kPulsar, 2, 70); }), 0});
     cases.push_back({"gun.lfd", Gun(), 0});
     cases.push_back({"soup.lfd", Board(kDefaultRules, soup(30, {1})), 0});

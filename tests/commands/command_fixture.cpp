@@ -118,8 +118,8 @@ void PrintTo(const ControlStates& s, std::ostream* out) {
     *out << "{selectors enabled " << s.selectorsEnabled << "/9, CtrButton " << (s.ctrEnabled ? "on" : "off") << " \""
          << s.ctrCaption.toStdString() << "\", Next " << s.next << ", Clear " << s.clear << ", Rand " << s.rand
          << ", Msave " << s.msave << ", Mload " << s.mload << ", File items " << s.fileItems << "/3, Move items "
-         << s.moveItems << "/4, About " << s.about << ", Undo " << s.undo << ", Redo " << s.redo << ", Copy "
-         << s.copy << ", Paste " << s.paste << ", pace items " << s.paceItems << "/6}";
+         << s.moveItems << "/4, About " << s.about << ", Undo " << s.undo << ", Redo " << s.redo << ", Copy " << s.copy
+         << ", Paste " << s.paste << ", pace items " << s.paceItems << "/6}";
 }
 
 SeenBox Describe(QWidget* dialog) {
@@ -246,8 +246,8 @@ std::string DeliveredEvents::Types() const {
     std::string text;
     for (const auto& [type, count] : counts_) {
         const char* name = names.valueToKey(type);
-        text += (text.empty() ? "" : ", ") + std::string(name != nullptr ? name : std::to_string(type).c_str()) +
-                " " + std::to_string(count);
+        text += (text.empty() ? "" : ", ") + std::string(name != nullptr ? name : std::to_string(type).c_str()) + " " +
+                std::to_string(count);
     }
     return text;
 }

@@ -75,7 +75,8 @@ TEST_F(DisplayTest, ARunIsShownOncePerFrameEachTimeACompletedGenerationWithItsTe
     auto board = CopyOf(*start);
     board->rules = rules;
     std::vector<ScreenPaints::Frame> frames = std::move(paints.frames);
-    std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.generation < b.generation; });
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const auto& a, const auto& b) { return a.generation < b.generation; });
     for (const ScreenPaints::Frame& frame : frames) {
         SCOPED_TRACE(frame.generation);
         ASSERT_GE(frame.generation, board->generation);

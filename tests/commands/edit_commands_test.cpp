@@ -352,7 +352,8 @@ TEST_F(RuleSelectorTest, APickIsTheRuleAtOnceAndAStepOfItsOwn) {
 
     SetClipboardText(QString());
     form->MenuCopy->Click();
-    EXPECT_TRUE(ClipboardText().contains(QStringLiteral(", rule = B36/S236:P96,96\n"))) << ClipboardText().toStdString();
+    EXPECT_TRUE(ClipboardText().contains(QStringLiteral(", rule = B36/S236:P96,96\n")))
+        << ClipboardText().toStdString();
 
     ClickPixel(5 * 80 + 2, 5 * 80 + 2);
     form->MenuUndo->Click();

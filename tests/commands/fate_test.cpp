@@ -113,22 +113,22 @@ TEST_F(CycleStopTest, ASoupStopsWhereFullComparisonFindsTheFirstRepeat) {
         Concat(Concat(RPentomino(20, 20), Glider(60, 10)), kBlinker),
     };
     for (TMenuItem* pace : {form->MenuPaces[0], form->MenuUnlimited})
-    for (const auto& soup : soups) {
-        SCOPED_TRACE(pace->Caption().toStdString());
-        pace->Click();
-        form->Document().Clear();
-        DrawCells(soup);
-        const auto start = CopyOf(Board());
-        const TFateAnalysis slow = SlowFate(*start, 100'000);
-        ASSERT_NE(slow.fate.kind, TFateKind::None);
-        form->CtrButton->click();
-        ASSERT_TRUE(WaitForHandBack());
-        const int repeat = static_cast<int>(slow.fate.transient + slow.fate.period);
-        EXPECT_EQ(Board().generation, repeat);
-        EXPECT_TRUE(SameBoard(Board(), *Advanced(*start, start->rules, repeat)));
-        EXPECT_TRUE(ShowsBoard(Board()));
-        EXPECT_EQ(FateShown(*form), FateText(slow.fate));
-    }
+        for (const auto& soup : soups) {
+            SCOPED_TRACE(pace->Caption().toStdString());
+            pace->Click();
+            form->Document().Clear();
+            DrawCells(soup);
+            const auto start = CopyOf(Board());
+            const TFateAnalysis slow = SlowFate(*start, 100'000);
+            ASSERT_NE(slow.fate.kind, TFateKind::None);
+            form->CtrButton->click();
+            ASSERT_TRUE(WaitForHandBack());
+            const int repeat = static_cast<int>(slow.fate.transient + slow.fate.period);
+            EXPECT_EQ(Board().generation, repeat);
+            EXPECT_TRUE(SameBoard(Board(), *Advanced(*start, start->rules, repeat)));
+            EXPECT_TRUE(ShowsBoard(Board()));
+            EXPECT_EQ(FateShown(*form), FateText(slow.fate));
+        }
 }
 
 using UnlimitedPaceTest = WindowTest;

@@ -212,8 +212,8 @@ QStringList ListedUnder(QFileDialog* dialog, const QString& type, const QStringL
 TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
     ASSERT_EQ(form->SaveDialog.NameFilters().size(), 2);
     ASSERT_EQ(form->OpenDialog.NameFilters().size(), 4); // every format the window reads first
-    for (const TFileDialog* dialog : {static_cast<const TFileDialog*>(&form->OpenDialog),
-                                      static_cast<const TFileDialog*>(&form->SaveDialog)}) {
+    for (const TFileDialog* dialog :
+         {static_cast<const TFileDialog*>(&form->OpenDialog), static_cast<const TFileDialog*>(&form->SaveDialog)}) {
         EXPECT_EQ(dialog->NameFilters().back(), QStringLiteral("すべてのファイル (*)"));
     }
 
@@ -375,8 +375,8 @@ TEST_F(DropTest, SeveralFilesLoadOnlyTheFirst) {
     WriteBoardFile(folder / "first.lfd", *first);
     WriteBoardFile(folder / "second.lfd", *second);
 
-    const DropOutcome outcome = DropUrls(
-        form.get(), {QUrl::fromLocalFile(QPath(folder / "first.lfd")), QUrl::fromLocalFile(QPath(folder / "second.lfd"))});
+    const DropOutcome outcome = DropUrls(form.get(), {QUrl::fromLocalFile(QPath(folder / "first.lfd")),
+                                                      QUrl::fromLocalFile(QPath(folder / "second.lfd"))});
     EXPECT_TRUE(outcome.enterAccepted);
     EXPECT_TRUE(outcome.dropAccepted);
     EXPECT_TRUE(SameBoard(Board(), *first));
@@ -454,8 +454,8 @@ TEST(SaveRefused, SavingIntoAFolderWithoutWriteAccessShowsTheErrorAndChangesNoth
         prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     }
     // The caller's runtime folder belongs to the caller; the child finds its own.
-    const std::string command = "env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen " + prefix + "'" +
-                                probe.string() + "' '" + (locked / "game").string() + "'";
+    const std::string command = "env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen " + prefix + "'" + probe.string() +
+                                "' '" + (locked / "game").string() + "'";
     std::map<std::string, std::string> report;
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

@@ -123,7 +123,8 @@ TEST_F(GraphTest, FollowsRunsAndSavesEveryGenerationAsPlainSteppingGivesIt) {
     QImage saved;
     ASSERT_TRUE(saved.load(QPath(folder / "run.png"), "PNG"));
     EXPECT_EQ(saved.size(), graph->Chart().Widget()->size());
-    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), graph->Chart().Picture().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              graph->Chart().Picture().convertToFormat(QImage::Format_RGB32));
 }
 
 // More generations than the ring keeps: the CSV holds the newest ones. A soup
@@ -174,8 +175,8 @@ TEST_F(GraphTest, AWriteErrorShowsTheErrorBoxAndCreatesNothing) {
     for (TMenuItem* item : {form->GraphWindow()->MenuSaveCsv, form->GraphWindow()->MenuSavePng}) {
         SCOPED_TRACE(item->Caption().toStdString());
         SeenBox seen;
-        AnswerInTurn({ChooseFileAction(QPath(folder / "missing" / "graph.out")),
-                      RecordAndClick(seen, QStringLiteral("OK"))});
+        AnswerInTurn(
+            {ChooseFileAction(QPath(folder / "missing" / "graph.out")), RecordAndClick(seen, QStringLiteral("OK"))});
         item->Click();
         ASSERT_TRUE(TakeModalSeen());
         EXPECT_EQ(seen.title, kAppTitle);

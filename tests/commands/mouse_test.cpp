@@ -84,7 +84,7 @@ TEST_F(MouseTest, PointerTextsFollowThePointerWithoutBounds) {
         const char* y;
     };
     const Move moves[] = {
-        {{0, 0}, "X=0", "Y=0"},       {{4, 9}, "X=0", "Y=1"},     {{5, 5}, "X=1", "Y=1"},
+        {{0, 0}, "X=0", "Y=0"},       {{4, 9}, "X=0", "Y=1"},    {{5, 5}, "X=1", "Y=1"},
         {{479, 240}, "X=95", "Y=48"}, {{480, 3}, "X=96", "Y=0"}, {{480, 480}, "X=96", "Y=96"},
     };
     for (const Move& move : moves) {
@@ -104,8 +104,8 @@ TEST_F(MouseTest, DraggingOffThePictureShowsNegativeAndLargeValuesAndTogglesNoth
         const char* y;
     };
     const Move moves[] = {
-        {{-1, 12}, "X=-1", "Y=2"},  {{-3, 12}, "X=-1", "Y=2"},  {{-5, 12}, "X=-1", "Y=2"},
-        {{-6, 12}, "X=-2", "Y=2"},  {{12, -1}, "X=2", "Y=-1"},  {{-5, -5}, "X=-1", "Y=-1"},
+        {{-1, 12}, "X=-1", "Y=2"},    {{-3, 12}, "X=-1", "Y=2"},   {{-5, 12}, "X=-1", "Y=2"},
+        {{-6, 12}, "X=-2", "Y=2"},    {{12, -1}, "X=2", "Y=-1"},   {{-5, -5}, "X=-1", "Y=-1"},
         {{-10, -11}, "X=-2", "Y=-3"}, {{500, 12}, "X=100", "Y=2"}, {{12, 481}, "X=2", "Y=96"},
     };
     for (const Move& move : moves) {
@@ -136,7 +136,7 @@ TEST_F(MouseTest, PressDuringARunChangesNothingWhileThePointerTextsFollow) {
     form->CtrButton->click();
     ASSERT_TRUE(WaitForShownGeneration(3));
     for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        ClickPixel(5 * 3 + 2, 5 * 3 + 2, button); // a live cell
+        ClickPixel(5 * 3 + 2, 5 * 3 + 2, button);   // a live cell
         ClickPixel(5 * 60 + 2, 5 * 70 + 2, button); // a dead one
     }
     EXPECT_TRUE(ShowsBoard(*before)) << "a press during a run paints nothing";

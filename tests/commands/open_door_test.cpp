@@ -128,7 +128,8 @@ TEST_F(WindowTest, ThePlaceOfAPatternThatDoesNotFitIsSaidToBeIgnored) {
             form->OpenFile(folder / "placed.rle");
             ASSERT_TRUE(TakeModalSeen());
             EXPECT_EQ(seen.title, kAppTitle);
-            EXPECT_EQ(seen.text, QStringLiteral("パターンの位置 (#CXRLE Pos) が盤面に収まらないので、中央に置きました。"));
+            EXPECT_EQ(seen.text,
+                      QStringLiteral("パターンの位置 (#CXRLE Pos) が盤面に収まらないので、中央に置きました。"));
         } else {
             EXPECT_TRUE(OpensNoDialog([&] { form->OpenFile(folder / "placed.rle"); }));
         }

@@ -63,8 +63,8 @@ TEST_F(RunStressTest, StartsAndStopsAtRandomMomentsLoseNothing) {
 
     auto start = CopyOf(Board());
     TRuleTable rules = start->rules;
-    bool runGiven = false;  // a start since the last check
-    bool running = false;   // the last click started a run
+    bool runGiven = false; // a start since the last check
+    bool running = false;  // the last click started a run
     int starts = 0;
     int handBacks = 0;
     for (int click = 0; click < kClicks; ++click) {

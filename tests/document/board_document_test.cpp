@@ -40,9 +40,7 @@ public:
     void BoardReplaced() override { Hear("replaced"); }
     void RulesChanged() override { Hear("rules"); }
     void CommandsChanged() override { Hear("commands"); }
-    void RunGenerationShown(const TBoardState& shown) override {
-        Hear("shown " + std::to_string(shown.generation));
-    }
+    void RunGenerationShown(const TBoardState& shown) override { Hear("shown " + std::to_string(shown.generation)); }
 
     std::vector<std::string> heard;
     // The undo count and whether the population was counted, at each call.
@@ -124,13 +122,15 @@ TEST(DocumentCommands, EachCommandTellsWhatHappenedOnceItIsComplete) {
         {"snapshot", [](TBoardDocument& d) { d.SaveSnapshot(); }, {"commands"}, 0},
         {"restore without a snapshot", [](TBoardDocument& d) { d.RestoreSnapshot(); }, {}, 0},
         {"undo", [](TBoardDocument& d) { d.Undo(); }, {"replaced", "commands"}, -1},
-        {"run", [](TBoardDocument& d) {
+        {"run",
+         [](TBoardDocument& d) {
              d.BeginRun();
              ReferenceStep(d.LiveBoard(), d.Board().rules); // as the worker's hand-back leaves it
              d.LiveBoard().population = CountLive(d.Board().cells);
              d.EndRun();
          },
-         {"replaced", "commands"}, 1},
+         {"replaced", "commands"},
+         1},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -75,7 +75,8 @@ TEST_F(FateWatchTest, KnowsTheFateFromTheGenerationOnThatIsOnTheCycle) {
         {"soup within the look-ahead", Soup(0, 24)},
         {"soup past the look-ahead", Soup(11, 24)}, // T = 2646
         {"soup with other values", Soup(5, 24, {1, 1, 2, -7}), lasting},
-        {"soup under another rule", Soup(3, 24),
+        {"soup under another rule",
+         Soup(3, 24),
          {ruleDeath, ruleDeath, ruleKeep, ruleBirth, ruleKeep, ruleKeep, ruleDeath, ruleDeath, ruleDeath}},
     };
     for (const TWatchCase& c : cases) {
@@ -99,7 +100,8 @@ TEST_F(FateWatchTest, EveryOtherChangeStartsOverFromTheNewBoard) {
         {"edit", [&] { document->ToggleCell(10, 10); }},
         {"edit again", [&] { document->ToggleCell(10, 10); }},
         {"shift", [&] { document->Shift(TShiftDirection::Up); }},
-        {"rules", [&] {
+        {"rules",
+         [&] {
              TRuleTable rules = kDefaultRules;
              rules[2] = ruleDeath;
              document->SetRules(rules);

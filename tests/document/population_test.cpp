@@ -77,8 +77,8 @@ TEST(PopulationRing, ThinningKeepsEveryStretchsExtremes) {
         std::size_t columns;
     };
     const Case cases[] = {
-        {8, 3, 100},                     // fewer generations than columns: one each
-        {8, 20, 3},                      // wrapped, uneven stretches
+        {8, 3, 100}, // fewer generations than columns: one each
+        {8, 20, 3},  // wrapped, uneven stretches
         {TPopulationRing::kCapacity, 250000, 640},
         {TPopulationRing::kCapacity, 1000, 1},
     };
@@ -245,13 +245,15 @@ TEST_F(PopulationWatchTest, ReplacementsAndClearStartOver) {
         std::function<void(TBoardDocument&)> change;
     };
     const Case cases[] = {
-        {"replace", [](TBoardDocument& d) {
+        {"replace",
+         [](TBoardDocument& d) {
              auto board = std::make_unique<TBoardState>(d.Board());
              board->generation = 5; // one after the last kept: still a new board
              d.Replace(*board);
          }},
         {"undo", [](TBoardDocument& d) { d.Undo(); }},
-        {"redo", [](TBoardDocument& d) {
+        {"redo",
+         [](TBoardDocument& d) {
              d.Undo();
              d.Redo();
          }},

@@ -180,14 +180,14 @@ TEST_P(ScatterRandomOn, PlacesExactlyWhereTheDrawsSayAndNotifiesEachAtOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, ScatterRandomOn,
-    ::testing::Values(ScatterBoard{"Empty", {0}},
-                      // Mostly occupied, by live cells and by values a file may bring.
-                      ScatterBoard{"Crowded", {0, 1, 1, 2, 2, -1, 7}},
-                      ScatterBoard{"FullOfLife", {1}},
-                      ScatterBoard{"FullOfTwos", {2}}),
-    [](const ::testing::TestParamInfo<ScatterBoard>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, ScatterRandomOn,
+                         ::testing::Values(ScatterBoard{"Empty", {0}},
+                                           // Mostly occupied, by live cells and by values a file may bring.
+                                           ScatterBoard{"Crowded", {0, 1, 1, 2, 2, -1, 7}},
+                                           ScatterBoard{"FullOfLife", {1}}, ScatterBoard{"FullOfTwos", {2}}),
+                         [](const ::testing::TestParamInfo<ScatterBoard>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(ScatterRandom, EmptyBoardGetsTenToTwentyCells) {
     std::set<std::size_t> counts;

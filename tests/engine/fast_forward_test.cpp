@@ -24,7 +24,7 @@ constexpr TRuleTable kLinear = {D, B, D, B, D, B, D, B, D};
 
 // The records plain stepping gives at each of `targets`.
 std::map<std::int64_t, std::unique_ptr<TBoardState>> PlainRecords(const TBoardState& start,
-                                                                   const std::set<std::int64_t>& targets) {
+                                                                  const std::set<std::int64_t>& targets) {
     std::map<std::int64_t, std::unique_ptr<TBoardState>> records;
     auto board = std::make_unique<TBoardState>(start);
     for (std::int64_t done = 0; done <= *targets.rbegin(); ++done) {
@@ -56,7 +56,7 @@ TEST(FastForward, SkipsWholePeriodsExactly) {
         std::mt19937 rng(soup.seed);
         PlaceSoup(*start, rng, 30, 30, 30, 0.4, soup.values);
         PlacePlaintext(*start, kPulsar, 2, 2); // period 3 at least
-        start->generation = 2'147'483'000; // wraps on the way
+        start->generation = 2'147'483'000;     // wraps on the way
         const TFate fate = AnalyseFate(PackBoard(start->cells), soup.rules, 100000).fate;
         ASSERT_EQ(fate.kind, TFateKind::Oscillates);
         const std::int64_t t = fate.transient;

@@ -44,30 +44,35 @@ std::vector<TCase> Cases() {
              PlacePlaintext(b, kBlinker, 5, 5);
              PlacePlaintext(b, kPulsar, 60, 60);
          }},
-        {"other values that last", [](TBoardState& b) {
+        {"other values that last",
+         [](TBoardState& b) {
              std::mt19937 rng(17u);
              PlaceSoup(b, rng, 40, 40, 16, 0.4, {1, 1, 1, 2, -7});
-         }, {K, K, K, B, D, D, D, D, D}},
-        {"other values that go", [](TBoardState& b) {
+         },
+         {K, K, K, B, D, D, D, D, D}},
+        {"other values that go",
+         [](TBoardState& b) {
              std::mt19937 rng(18u);
              PlaceSoup(b, rng, 0, 0, 96, 0.3, {1, 1, 3});
          }},
-        {"only other values, kept on 0", [](TBoardState& b) {
-             b.cells[CellIndex(3, 3)] = 4;
-         }, {K, D, D, B, D, D, D, D, D}},
+        {"only other values, kept on 0",
+         [](TBoardState& b) { b.cells[CellIndex(3, 3)] = 4; },
+         {K, D, D, B, D, D, D, D, D}},
         {"birth on 0 fills and empties", [](TBoardState&) {}, {B, D, D, D, D, D, D, D, D}},
-        {"linear soup, no repeat within the budget", [](TBoardState& b) {
+        {"linear soup, no repeat within the budget",
+         [](TBoardState& b) {
              std::mt19937 rng(19u);
              PlaceSoup(b, rng, 0, 0, 96, 0.5);
-         }, kLinear, 300},
+         },
+         kLinear, 300},
     };
     // Soups under the classic rule, and under others (a birth count always
     // survives on this board; codes outside the three act as death).
-    const std::vector<TRuleTable> others = {
-        {D, D, K, B, K, D, D, D, D}, {D, D, D, B, D, D, D, D, D}, {D, D, K, B, 7, -1, D, D, D},
-        {D, D, K, B, K, K, D, D, D}, {D, K, D, B, D, D, D, D, D}, {D, D, K, B, D, D, D, B, D},
-        {D, D, K, B, B, B, D, D, D}, {D, K, K, B, K, D, D, D, D}, {K, K, D, B, D, D, D, D, D},
-        {D, D, B, D, D, D, D, D, D}};
+    const std::vector<TRuleTable> others = {{D, D, K, B, K, D, D, D, D},  {D, D, D, B, D, D, D, D, D},
+                                            {D, D, K, B, 7, -1, D, D, D}, {D, D, K, B, K, K, D, D, D},
+                                            {D, K, D, B, D, D, D, D, D},  {D, D, K, B, D, D, D, B, D},
+                                            {D, D, K, B, B, B, D, D, D},  {D, K, K, B, K, D, D, D, D},
+                                            {K, K, D, B, D, D, D, D, D},  {D, D, B, D, D, D, D, D, D}};
     for (unsigned seed = 0; seed < 20; ++seed) {
         const auto soup = [seed](std::int32_t side) {
             return [seed, side](TBoardState& b) {

@@ -47,9 +47,8 @@ CellSet Shifted(const CellSet& cells, std::int32_t dx, std::int32_t dy) {
     for (std::int32_t x = 0; x < 96; ++x)
         for (std::int32_t y = 0; y < 96; ++y)
             if (actual[CellIndex(x, y)] != expected[CellIndex(x, y)])
-                return ::testing::AssertionFailure()
-                       << "cell (" << x << ", " << y << ") is " << actual[CellIndex(x, y)] << ", expected "
-                       << expected[CellIndex(x, y)];
+                return ::testing::AssertionFailure() << "cell (" << x << ", " << y << ") is " << actual[CellIndex(x, y)]
+                                                     << ", expected " << expected[CellIndex(x, y)];
     return ::testing::AssertionSuccess();
 }
 
@@ -165,8 +164,8 @@ TEST_P(StepGenerationUniform, CornerEdgeAndInnerCells) {
             ASSERT_EQ(board->cells[CellIndex(x, y)], expected) << "cell (" << x << ", " << y << ")";
         }
     }
-    EXPECT_TRUE(std::all_of(board->prevCells.begin(), board->prevCells.end(),
-                            [&](std::int32_t v) { return v == c.fill; }));
+    EXPECT_TRUE(
+        std::all_of(board->prevCells.begin(), board->prevCells.end(), [&](std::int32_t v) { return v == c.fill; }));
     EXPECT_EQ(board->generation, 42);
     EXPECT_EQ(board->population, 777);
     EXPECT_EQ(board->rules, storedRules);
@@ -174,24 +173,23 @@ TEST_P(StepGenerationUniform, CornerEdgeAndInnerCells) {
 
 INSTANTIATE_TEST_SUITE_P(
     RuleTables, StepGenerationUniform,
-    ::testing::Values(
-        UniformCase{"AllKeepLeavesFullBoard", 1, {K, K, K, K, K, K, K, K, K}, 1, 1, 1},
-        UniformCase{"AllKeepLeavesEmptyBoard", 0, {K, K, K, K, K, K, K, K, K}, 0, 0, 0},
-        UniformCase{"AllKeepLeavesOddValue", -1, {K, K, K, K, K, K, K, K, K}, -1, -1, -1},
-        UniformCase{"AllBirthFillsEmptyBoard", 0, {B, B, B, B, B, B, B, B, B}, 1, 1, 1},
-        UniformCase{"AllDeathEmptiesFullBoard", 1, {D, D, D, D, D, D, D, D, D}, 0, 0, 0},
-        UniformCase{"BirthOnZeroFillsEmptyBoard", 0, {B, D, D, D, D, D, D, D, D}, 1, 1, 1},
-        UniformCase{"DefaultRulesOnFullBoardKeepCorners", 1, kDefaultRules, 1, 0, 0},
-        UniformCase{"CountSelectsEntry", 1, {B, B, B, B, K, D, B, B, D}, 1, 0, 0},
-        UniformCase{"CountSelectsEntryAgain", 1, {D, D, D, D, D, B, D, D, K}, 0, 1, 1},
-        UniformCase{"MinusOneActsAsDeath", 1, {B, B, B, -1, B, -1, B, B, -1}, 0, 0, 0},
-        UniformCase{"FiveActsAsDeath", 1, {B, B, B, 5, B, 5, B, B, 5}, 0, 0, 0},
-        UniformCase{"ExtremeCodesActAsDeath", 1, {B, B, B, INT32_MIN, B, INT32_MAX, B, B, 3}, 0, 0, 0},
-        UniformCase{"DeathOnOddCellToo", 2, {D, B, B, B, B, B, B, B, B}, 0, 0, 0},
-        // A cell holding 2 is never a live neighbour: every count stays 0.
-        UniformCase{"TwosAreNotNeighboursUnderKeep", 2, {K, B, B, B, B, B, B, B, B}, 2, 2, 2},
-        UniformCase{"TwosAreNotNeighboursUnderBirth", 2, {B, D, D, D, D, D, D, D, D}, 1, 1, 1},
-        UniformCase{"MinusOnesAreNotNeighbours", -1, {B, D, D, D, D, D, D, D, D}, 1, 1, 1}),
+    ::testing::Values(UniformCase{"AllKeepLeavesFullBoard", 1, {K, K, K, K, K, K, K, K, K}, 1, 1, 1},
+                      UniformCase{"AllKeepLeavesEmptyBoard", 0, {K, K, K, K, K, K, K, K, K}, 0, 0, 0},
+                      UniformCase{"AllKeepLeavesOddValue", -1, {K, K, K, K, K, K, K, K, K}, -1, -1, -1},
+                      UniformCase{"AllBirthFillsEmptyBoard", 0, {B, B, B, B, B, B, B, B, B}, 1, 1, 1},
+                      UniformCase{"AllDeathEmptiesFullBoard", 1, {D, D, D, D, D, D, D, D, D}, 0, 0, 0},
+                      UniformCase{"BirthOnZeroFillsEmptyBoard", 0, {B, D, D, D, D, D, D, D, D}, 1, 1, 1},
+                      UniformCase{"DefaultRulesOnFullBoardKeepCorners", 1, kDefaultRules, 1, 0, 0},
+                      UniformCase{"CountSelectsEntry", 1, {B, B, B, B, K, D, B, B, D}, 1, 0, 0},
+                      UniformCase{"CountSelectsEntryAgain", 1, {D, D, D, D, D, B, D, D, K}, 0, 1, 1},
+                      UniformCase{"MinusOneActsAsDeath", 1, {B, B, B, -1, B, -1, B, B, -1}, 0, 0, 0},
+                      UniformCase{"FiveActsAsDeath", 1, {B, B, B, 5, B, 5, B, B, 5}, 0, 0, 0},
+                      UniformCase{"ExtremeCodesActAsDeath", 1, {B, B, B, INT32_MIN, B, INT32_MAX, B, B, 3}, 0, 0, 0},
+                      UniformCase{"DeathOnOddCellToo", 2, {D, B, B, B, B, B, B, B, B}, 0, 0, 0},
+                      // A cell holding 2 is never a live neighbour: every count stays 0.
+                      UniformCase{"TwosAreNotNeighboursUnderKeep", 2, {K, B, B, B, B, B, B, B, B}, 2, 2, 2},
+                      UniformCase{"TwosAreNotNeighboursUnderBirth", 2, {B, D, D, D, D, D, D, D, D}, 1, 1, 1},
+                      UniformCase{"MinusOnesAreNotNeighbours", -1, {B, D, D, D, D, D, D, D, D}, 1, 1, 1}),
     [](const ::testing::TestParamInfo<UniformCase>& info) { return std::string(info.param.name); });
 
 TEST(StepGeneration, MatchesReferenceOnRandomBoards) {

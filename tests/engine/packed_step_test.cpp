@@ -41,7 +41,7 @@ const std::vector<TStart> kStarts = {
 
 const std::vector<TRuleTable> kRules = {
     kDefaultRules,
-    {D, B, D, B, D, B, D, B, D}, // the linear rule, never settles
+    {D, B, D, B, D, B, D, B, D},  // the linear rule, never settles
     {K, B, K, -1, B, 3, K, D, B}, // keeps on 0, codes outside the three
     {B, D, K, B, D, K, D, D, B},  // birth on 0: the empty board fills
     {K, K, K, K, K, K, K, K, K},  // nothing changes

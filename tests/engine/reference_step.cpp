@@ -9,7 +9,7 @@ namespace {
 // The board with a dead border one cell wide, so that every cell has eight
 // neighbours to look at: cells outside the board count as dead, nothing wraps.
 constexpr std::int32_t kPadded = kBoardSide + 2;
-using TPaddedCounts = std::array<std::uint8_t, static_cast<std::size_t>(kPadded * kPadded)>;
+using TPaddedCounts = std::array<std::uint8_t, static_cast<std::size_t>(kPadded* kPadded)>;
 
 constexpr std::size_t PaddedIndex(std::int32_t x, std::int32_t y) {
     return static_cast<std::size_t>((x + 1) * kPadded + (y + 1));

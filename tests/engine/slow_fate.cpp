@@ -35,7 +35,9 @@ TFateAnalysis SlowFate(TBoardState board, std::int64_t budget) {
         if (!fresh) {
             const std::int64_t period = t - first->second;
             const bool empty = std::all_of(board.cells.begin(), board.cells.end(), [](auto v) { return v == 0; });
-            slow.fate = {period > 1 ? TFateKind::Oscillates : empty ? TFateKind::Dies : TFateKind::Still,
+            slow.fate = {period > 1 ? TFateKind::Oscillates
+                         : empty    ? TFateKind::Dies
+                                    : TFateKind::Still,
                          first->second, period};
             break;
         }

@@ -35,9 +35,9 @@ std::string Describe(const TRuleTable& rules) {
     for (std::int32_t x = 0; x < kBoardSide; ++x)
         for (std::int32_t y = 0; y < kBoardSide; ++y)
             if (fast[CellIndex(x, y)] != model[CellIndex(x, y)])
-                return ::testing::AssertionFailure() << name << " (" << x << ", " << y << ") is "
-                                                     << fast[CellIndex(x, y)] << ", the reference gives "
-                                                     << model[CellIndex(x, y)];
+                return ::testing::AssertionFailure()
+                       << name << " (" << x << ", " << y << ") is " << fast[CellIndex(x, y)] << ", the reference gives "
+                       << model[CellIndex(x, y)];
     return ::testing::AssertionSuccess();
 }
 
@@ -46,9 +46,9 @@ std::string Describe(const TRuleTable& rules) {
     if (auto cells = SameGrid("cell", fast.cells, model.cells); !cells) return cells;
     if (auto prev = SameGrid("previous cell", fast.prevCells, model.prevCells); !prev) return prev;
     if (fast.generation != model.generation || fast.population != model.population || fast.rules != model.rules)
-        return ::testing::AssertionFailure() << "generation " << fast.generation << " / " << model.generation
-                                             << ", population " << fast.population << " / " << model.population
-                                             << ", " << Describe(fast.rules) << " / " << Describe(model.rules);
+        return ::testing::AssertionFailure()
+               << "generation " << fast.generation << " / " << model.generation << ", population " << fast.population
+               << " / " << model.population << ", " << Describe(fast.rules) << " / " << Describe(model.rules);
     return ::testing::AssertionSuccess();
 }
 
@@ -178,9 +178,7 @@ TEST_P(StepOnEveryInstructionSet, SuccessiveGenerations) {
     }
 }
 
-std::string TargetName(const ::testing::TestParamInfo<std::int64_t>& info) {
-    return hwy::TargetName(info.param);
-}
+std::string TargetName(const ::testing::TestParamInfo<std::int64_t>& info) { return hwy::TargetName(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Compiled, StepOnEveryInstructionSet, ::testing::ValuesIn(hwy::SupportedAndGeneratedTargets()),
                          TargetName);

@@ -16,8 +16,8 @@ namespace {
 
 bool modalSeen = false;
 
-void Poll(const std::shared_ptr<std::function<void(QWidget*)>>& action,
-          const std::shared_ptr<QElapsedTimer>& clock, int timeoutMs) {
+void Poll(const std::shared_ptr<std::function<void(QWidget*)>>& action, const std::shared_ptr<QElapsedTimer>& clock,
+          int timeoutMs) {
     QWidget* dialog = QApplication::activeModalWidget();
     if (dialog == nullptr) {
         if (clock->elapsed() < timeoutMs) {

@@ -67,7 +67,7 @@ std::unique_ptr<TBoardState> Board(std::int32_t generation, const TRuleTable& ru
 
 TEST(BoardWriting, ReportsWhatEachFormatCannotHold) {
     using enum TBoardLossCode;
-    const TRuleTable highLife = {ruleDeath, ruleDeath, ruleKeep, ruleBirth, ruleDeath,
+    const TRuleTable highLife = {ruleDeath, ruleDeath, ruleKeep,  ruleBirth, ruleDeath,
                                  ruleDeath, ruleBirth, ruleDeath, ruleDeath};
     TRuleTable oddCodes = kDefaultRules;
     oddCodes[0] = 5;
@@ -86,8 +86,13 @@ TEST(BoardWriting, ReportsWhatEachFormatCannotHold) {
         {"RLE holds rule and generation", 9, highLife, 0, TBoardFormat::Rle, {}, 0},
         {"RLE loses odd codes and values", 9, oddCodes, 3, TBoardFormat::Rle, {OddRuleCodes, OddCellValues}, 3},
         {"plaintext loses rule and generation", 9, highLife, 0, TBoardFormat::Plaintext, {Rule, Generation}, 0},
-        {"plaintext: odd codes acting as B3/S23 are no rule of their own", 0, oddCodes, 2, TBoardFormat::Plaintext,
-         {OddCellValues}, 2},
+        {"plaintext: odd codes acting as B3/S23 are no rule of their own",
+         0,
+         oddCodes,
+         2,
+         TBoardFormat::Plaintext,
+         {OddCellValues},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,8 +174,8 @@ TEST_F(BoardLoadingFromPath, RefusesWithACodeAndLeavesTheBoard) {
          TLoadErrorCode::BadPattern, 0},
         {"a FIFO", dir_ / "fifo.rle", TBoardFormat::Rle, TLoadErrorCode::NotRegularFile, 0},
         {"a folder", dir_, TBoardFormat::BoardFile, TLoadErrorCode::NotRegularFile, 0},
-        {"one byte too many", write("huge.cells", std::string(kMaxBoardInputBytes + 1, 'O')),
-         TBoardFormat::Plaintext, TLoadErrorCode::TooLarge, 0},
+        {"one byte too many", write("huge.cells", std::string(kMaxBoardInputBytes + 1, 'O')), TBoardFormat::Plaintext,
+         TLoadErrorCode::TooLarge, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

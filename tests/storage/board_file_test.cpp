@@ -101,9 +101,8 @@ protected:
     void SetUp() override {
         static int counter = 0;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               ("zoltemia-board-file-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-                info->name());
+        dir_ = fs::temp_directory_path() / ("zoltemia-board-file-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(++counter) + "-" + info->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         fs::permissions(dir_, fs::perms(0755));
@@ -114,7 +113,8 @@ protected:
         std::error_code ignored;
         for (auto it = fs::recursive_directory_iterator(dir_, ignored); it != fs::recursive_directory_iterator();
              it.increment(ignored)) {
-            if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            if (it->is_directory(ignored))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         }
         fs::remove_all(dir_, ignored);
     }
@@ -273,11 +273,7 @@ TEST(InOutError, CarriesCodeAndText) {
         const char* text;
     };
     const Case cases[] = {
-        {2, kTextNotFound},
-        {5, kTextAccessDenied},
-        {101, kTextDiskFull},
-        {1234, "I/O ｴﾗｰ (1234)"},
-        {3, "I/O ｴﾗｰ (3)"},
+        {2, kTextNotFound}, {5, kTextAccessDenied}, {101, kTextDiskFull}, {1234, "I/O ｴﾗｰ (1234)"}, {3, "I/O ｴﾗｰ (3)"},
     };
     for (const Case& c : cases) {
         const EInOutError error(c.code);
@@ -341,8 +337,7 @@ TEST_F(BoardFileTest, FullDiskIsError101AndKeepsTheOldFile) {
     for (const std::size_t freePages : freePagesCases) {
         SCOPED_TRACE(std::to_string(freePages) + " pages free");
         const fs::path disk = MakeFolder("disk" + std::to_string(freePages), 0755);
-        const std::string options =
-            "size=" + std::to_string((recordPages + freePages) * page) + ",mode=0755";
+        const std::string options = "size=" + std::to_string((recordPages + freePages) * page) + ",mode=0755";
         ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, options.c_str()), 0)
             << "cannot mount a tmpfs on " << disk << ": " << std::strerror(errno);
         mounts_.push_back(disk);
@@ -423,8 +418,8 @@ protected:
 
     std::string Probe(const std::string& command, const fs::path& path, User user = User::Other,
                       const std::string& environment = "") {
-        const std::string line = environment + "timeout -s KILL 10 " + (user == User::Other ? otherUser_ : "") +
-                                 "'" + probe_.string() + "' " + command + " '" + path.string() + "' 2>&1";
+        const std::string line = environment + "timeout -s KILL 10 " + (user == User::Other ? otherUser_ : "") + "'" +
+                                 probe_.string() + "' " + command + " '" + path.string() + "' 2>&1";
         std::string output;
         if (FILE* pipe = ::popen(line.c_str(), "r")) {
             char buffer[512];
@@ -453,8 +448,8 @@ TEST_F(BoardFileAsOtherUser, ReadOnlyFileLoads) {
     const fs::path file = dir_ / "readonly.lfd";
     WriteBytes(file, ExpectedBytes(*stored));
     fs::permissions(file, fs::perms(0444));
-    EXPECT_EQ(Probe("load", file), "accepted " + std::to_string(stored->generation) + " " +
-                                       std::to_string(stored->population));
+    EXPECT_EQ(Probe("load", file),
+              "accepted " + std::to_string(stored->generation) + " " + std::to_string(stored->population));
 }
 
 TEST_F(BoardFileAsOtherUser, UnreadableFileIsError5) {
@@ -647,8 +642,8 @@ TEST_F(NotARegularFile, SavingFollowsLinksAndRefusesAllElse) {
          },
          "board.lfd", nullptr, true},
         {"link to a device node",
-         [](const fs::path& folder) { fs::create_symlink(MakeDeviceNode(folder), folder / "board.lfd"); },
-         "board.lfd", nullptr},
+         [](const fs::path& folder) { fs::create_symlink(MakeDeviceNode(folder), folder / "board.lfd"); }, "board.lfd",
+         nullptr},
         {"link to a folder",
          [](const fs::path& folder) {
              fs::create_directory(folder / "sub");

@@ -70,8 +70,9 @@ TEST(PatternPlacement, OnGollysBoundedGridCountsFromItsCentre) {
         // Past the grid's edge Golly's cells would lie outside the board: centred instead.
         {"one column past the edge", "#CXRLE Pos=46,0\nx = 3, y = 3, rule = B3/S23:P96,96\n3o!", 47, 47},
         {"one row before the edge", "#CXRLE Pos=0,-49\nx = 3, y = 3, rule = B3/S23:P96,96\n3o!", 47, 47},
-        {"beyond any number", "#CXRLE Pos=99999999999999999999,-99999999999999999999\nx = 3, y = 3, "
-                              "rule = B3/S23:P96,96\n3o!",
+        {"beyond any number",
+         "#CXRLE Pos=99999999999999999999,-99999999999999999999\nx = 3, y = 3, "
+         "rule = B3/S23:P96,96\n3o!",
          47, 47},
         // Another topology is refused by the rule; without one Pos is a board cell.
         {"no topology: board cells", "#CXRLE Pos=-48,-48\nx = 3, y = 3, rule = B3/S23\n3o!", 46, 46},
@@ -114,10 +115,10 @@ TEST(PlacePattern, PutsTheCellsWhereGollyPutsThem) {
         EXPECT_EQ(ours, golly) << name;
     }
     // Odd and even sizes, with and without Pos, with and without :P96,96.
-    EXPECT_EQ(names, (std::vector<std::string>{"odd-centred", "even-centred", "declared-box-centred",
-                                               "odd-wide-centred", "whole-board-centred", "odd-in-the-corner",
-                                               "even-in-the-far-corner", "odd-inside", "odd-on-the-board",
-                                               "even-on-the-board"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"odd-centred", "even-centred", "declared-box-centred", "odd-wide-centred",
+                                        "whole-board-centred", "odd-in-the-corner", "even-in-the-far-corner",
+                                        "odd-inside", "odd-on-the-board", "even-on-the-board"}));
 }
 
 TEST(PlacePattern, MakesANewGameOfThePattern) {

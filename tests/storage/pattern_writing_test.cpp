@@ -81,8 +81,7 @@ TEST(WriteRlePattern, WritesPositionGenerationBoxAndRule) {
         board->cells[CellIndex(x, y)] = 1;
     board->generation = 3;
     // Pos in the frame of Golly's bounded grid, which counts from its centre.
-    EXPECT_EQ(WriteRlePattern(*board),
-              "#CXRLE Pos=-38,-28 Gen=3\nx = 3, y = 3, rule = B3/S23:P96,96\nbo$2bo$3o!\n");
+    EXPECT_EQ(WriteRlePattern(*board), "#CXRLE Pos=-38,-28 Gen=3\nx = 3, y = 3, rule = B3/S23:P96,96\nbo$2bo$3o!\n");
     // What earlier versions wrote, in board cells under a bare rule, still reads back the same.
     const Board earlier = ReadBack("#CXRLE Pos=10,20 Gen=3\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", true);
     EXPECT_EQ(earlier->cells, board->cells);

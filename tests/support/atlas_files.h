@@ -20,7 +20,7 @@ struct TAtlasRow {
     std::int64_t medianTransient = -1; // -1 for NULL
     double meanPopulation = 0;
     std::vector<std::uint8_t> thumbnail = std::vector<std::uint8_t>(1152, 0);
-    std::string codes;                   // empty: the rule's own
+    std::string codes; // empty: the rule's own
     std::string bs = "B/S";
 };
 

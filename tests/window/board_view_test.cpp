@@ -439,9 +439,9 @@ StopPoint FindStop(const QImage& image, const TBoardState& board) {
                 want = IsAlive(cells[CellIndex(x, y)]) ? kAqua : kBlue;
             }
             if ((line[px] | 0xFF000000U) != want) {
-                return ::testing::AssertionFailure() << "stopped before cell " << boundary << ": pixel (" << px
-                                                     << ", " << py << ") is " << Describe(line[px] | 0xFF000000U)
-                                                     << ", expected " << Describe(want);
+                return ::testing::AssertionFailure()
+                       << "stopped before cell " << boundary << ": pixel (" << px << ", " << py << ") is "
+                       << Describe(line[px] | 0xFF000000U) << ", expected " << Describe(want);
             }
         }
     }
@@ -519,8 +519,8 @@ void StopAtRandomMoments(Show show, Paint paint, Image image, After after) {
         newBoard();
         const auto from = std::chrono::steady_clock::now();
         paint(*board, std::atomic<bool>{false});
-        times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from)
-                            .count());
+        times.push_back(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from).count());
     }
     std::nth_element(times.begin(), times.begin() + 7, times.end());
     std::uniform_int_distribution<std::int64_t> delay(0, times[7]);
@@ -554,12 +554,11 @@ void StopAtRandomMoments(Show show, Paint paint, Image image, After after) {
 
 TEST(BoardPicture, AStopAtAnyMomentLeavesTheCellsVisitedBeforeItPaintedAndCounted) {
     TBoardPicture picture;
-    StopAtRandomMoments([&](TBoardState& before) { picture.PaintWhole(before); },
-                        [&](TBoardState& board, const std::atomic<bool>& stop) {
-                            return picture.PaintChanged(board, &stop);
-                        },
-                        [&]() -> const QImage& { return picture.workBmp.Image(); },
-                        [](const TBoardState&, const TBoardState&, bool) {});
+    StopAtRandomMoments(
+        [&](TBoardState& before) { picture.PaintWhole(before); },
+        [&](TBoardState& board, const std::atomic<bool>& stop) { return picture.PaintChanged(board, &stop); },
+        [&]() -> const QImage& { return picture.workBmp.Image(); },
+        [](const TBoardState&, const TBoardState&, bool) {});
 }
 
 // The window's repaint for the worker: stopped, it leaves the screen and the

@@ -12,13 +12,13 @@ TEST(Geometry, PixelToCellRoundsDown) {
         std::int32_t firstPixel, lastPixel, cell;
     };
     constexpr Case cases[] = {
-        {0, 4, 0},        // the left grid line belongs to the first cell
-        {5, 9, 1},        //
-        {475, 479, 95},   // last cell
-        {480, 480, 96},   // outermost grid line: off the board
-        {-5, -1, -1},     // left of the picture rounds towards minus infinity
-        {-6, -6, -2},     //
-        {-10, -10, -2},   //
+        {0, 4, 0},      // the left grid line belongs to the first cell
+        {5, 9, 1},      //
+        {475, 479, 95}, // last cell
+        {480, 480, 96}, // outermost grid line: off the board
+        {-5, -1, -1},   // left of the picture rounds towards minus infinity
+        {-6, -6, -2},   //
+        {-10, -10, -2}, //
     };
     for (const Case& c : cases) {
         for (std::int32_t px = c.firstPixel; px <= c.lastPixel; ++px) {

@@ -62,8 +62,8 @@ TEST_F(Startup, PixelsOutsideTheFatePanelAreThoseOfTheGivenLayout) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     form->Document().Clear();
     const QImage now = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage given = QImage(QStringLiteral(ZOLTEMIA_TEST_DATA "/window_before_fate.png"))
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage given =
+        QImage(QStringLiteral(ZOLTEMIA_TEST_DATA "/window_before_fate.png")).convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(given.isNull());
     ASSERT_EQ(now.size(), given.size());
     const QRect panel(form->fateP->mapTo(form.get(), QPoint(0, 0)), form->fateP->size());
@@ -268,8 +268,9 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
          {QStringLiteral("上(&U)"), QStringLiteral("右(&R)"), QStringLiteral("下(&D)"), QStringLiteral("左(&L)")}},
         {form->MenuPace,
          {form->MenuUnlimited, paces[0], paces[1], paces[2], paces[3], paces[4], paces[5]},
-         {QStringLiteral("無制限(&9)"), QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"), QStringLiteral("毎秒 30 世代(&2)"),
-          QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"), QStringLiteral("毎秒 1 世代(&5)")}},
+         {QStringLiteral("無制限(&9)"), QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"),
+          QStringLiteral("毎秒 30 世代(&2)"), QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"),
+          QStringLiteral("毎秒 1 世代(&5)")}},
         {form->MenuAnalysis,
          {form->MenuCycleStop, form->MenuGraph, form->MenuRuleAtlas},
          {QStringLiteral("周期で停止(&S)"), QStringLiteral("生物数グラフ(&G)"), QStringLiteral("規則一覧(&B)")}},
@@ -343,7 +344,7 @@ QString AllTexts(const TForm1& form) {
     for (const TRadioGroup* group : form.RuleGroups()) {
         texts += group->Caption() + group->Items().join(QString());
     }
-    texts += QStringLiteral("中止(&C)"); // the auto-run button during a run
+    texts += QStringLiteral("中止(&C)");     // the auto-run button during a run
     texts += QStringLiteral("全滅静止周期"); // the fate texts
     for (const QAction* submenu : form.menuBar()->actions()) {
         texts += submenu->text();

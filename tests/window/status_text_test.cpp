@@ -14,8 +14,8 @@ namespace {
 
 TEST(NumberText, IsTheLabelFollowedByThePlainDecimalNumber) {
     TNumberText text(QStringLiteral("世代 "));
-    const std::int32_t numbers[] = {0, 7, -1, 1234567, std::numeric_limits<std::int32_t>::max(),
-                                    std::numeric_limits<std::int32_t>::min(), 42};
+    const std::int32_t numbers[] = {
+        0, 7, -1, 1234567, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::min(), 42};
     for (const std::int32_t number : numbers) {
         EXPECT_EQ(text(number), QStringLiteral("世代 ") + QString::number(number));
         EXPECT_EQ(text(number), GenerationText(number)) << "asked twice";
