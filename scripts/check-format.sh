@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Fails on any C++ source that clang-format would change under the tree's
+# .clang-format, and says how to fix it.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$ROOT"
+format="${CLANG_FORMAT:-clang-format-14}"
+mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+unformatted=()
+for file in "${files[@]}"; do
+  "$format" --dry-run -Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
+done
+if [ ${#unformatted[@]} -gt 0 ]; then
+  echo "These files are not formatted as .clang-format says:" >&2
+  printf '  %s\n' "${unformatted[@]}" >&2
+  echo "Fix them with: $format -i ${unformatted[*]}" >&2
+  exit 1
+fi
+echo "Format check: ${#files[@]} files formatted as .clang-format says"
