@@ -365,6 +365,29 @@ protected:
         return QImage(QString::fromStdString(shot)).copy(left, top, attributes.width, attributes.height);
     }
 
+    // The window's picture once two grabs in a row agree: drawn, and not
+    // being redrawn. Null if it never settles within the deadline.
+    QImage WaitForSteadyWindow(Window window) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        QImage last = GrabWindow(window);
+        while (std::chrono::steady_clock::now() < deadline) {
+            QImage next = GrabWindow(window);
+            if (!next.isNull() && next == last) return next;
+            last = std::move(next);
+        }
+        return {};
+    }
+
+    // Whether the window's picture comes to differ from `shown`.
+    bool WaitForWindowChange(Window window, const QImage& shown) {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const QImage now = GrabWindow(window);
+            if (!now.isNull() && now != shown) return true;
+        }
+        return false;
+    }
+
     // Waits for a file to be written whole (the program writes it atomically).
     bool WaitForFile(const std::string& path) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
@@ -392,9 +415,9 @@ protected:
     // Saves to `path` through the save dialog that `keys` open on `window`,
     // once the dialog is there to type into. While the command is disabled
     // (a run still going) the menu is closed again and the keys tried anew,
-    // for up to half a minute.
+    // for up to two minutes.
     void SaveThroughDialog(Window window, const std::vector<std::string>& keys, const std::string& path) {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
         Window dialog = None;
         while (dialog == None && std::chrono::steady_clock::now() < deadline) {
             Type(window, keys);
@@ -502,8 +525,9 @@ TEST_F(Executable, RefusedFileShowsItsMessageOverTheWindow) {
 
 // "解析(&I)" → "生物数グラフ(&G)" opens the graph; it follows an auto-run, and
 // its own menu saves the picture and the numbers through the save dialog. The
-// numbers are the plain stepping's, from the loaded board to the generation
-// the run was stopped at.
+// run stops by itself ("周期で停止(&S)") at the R-pentomino's first repeat,
+// over a thousand generations on, and the numbers are the plain stepping's,
+// from the loaded board to that generation.
 TEST_F(Executable, GraphWindowFollowsARunAndSavesItsPictureAndNumbers) {
     auto stored = std::make_unique<TBoardState>();
     const Cells cells = {{48, 47}, {49, 47}, {47, 48}, {48, 48}, {48, 49}}; // an R-pentomino
@@ -517,18 +541,15 @@ TEST_F(Executable, GraphWindowFollowsARunAndSavesItsPictureAndNumbers) {
     const Window main = FindWindow(x.get(), kWindowCaption);
     ASSERT_NE(main, None);
 
+    Type(main, {"key", "--delay", "200", "alt+i", "s"}); // 周期で停止(&S)
     Type(main, {"key", "--delay", "200", "alt+i", "g"});
     const Window graph = WaitForWindow("生物数グラフ");
     ASSERT_NE(graph, None) << "no window titled 生物数グラフ";
-    std::this_thread::sleep_for(500ms);
-    const QImage before = GrabWindow(graph);
+    const QImage before = WaitForSteadyWindow(graph);
+    ASSERT_FALSE(before.isNull()) << "the graph never settles before the run";
 
     Type(main, {"key", "alt+r"}); // 自動更新(&R)
-    std::this_thread::sleep_for(1500ms);
-    const QImage during = GrabWindow(graph);
-    Type(main, {"key", "alt+c"}); // 中止(&C)
-    EXPECT_FALSE(before.isNull() || during.isNull() || before == during) << "the graph does not follow the run";
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(WaitForWindowChange(graph, before)) << "the graph does not follow the run";
 
     const std::string csv = dir + "/graph.csv";
     const std::string png = dir + "/graph.png";
@@ -741,7 +762,6 @@ TEST_F(Executable, TheRuleBrowserFiltersAppliesRulesAndPlacesSoups) {
     click(browser, *tile + QPoint(4, 4));
     // The browser opens over the main window: bring the board back into view.
     Type(None, {"windowraise", std::to_string(main)});
-    std::this_thread::sleep_for(500ms);
     step();
     Cells everything;
     for (int cy = 0; cy < kBoardSide; ++cy)
