@@ -19,7 +19,7 @@
 #include "bgolly.h"
 #include "census/census_database.h"
 #include "census/census_writer.h"
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "census/soup.h"
 #include "storage/board_writing.h"
 

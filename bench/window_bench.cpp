@@ -36,10 +36,10 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "Unit1.h"
+#include "window/main_window.h"
 #include "boards.h"
 #include "document/population_ring.h"
-#include "graph_window.h"
+#include "graph/graph_window.h"
 #include "engine/board_state.h"
 #include "engine/generation.h"
 #include "engine/packed_board.h"
@@ -156,7 +156,7 @@ double StepMicros(const TBoardState& start) {
 
 // What the worker adds to each step for the cycle check: the window packs and
 // digests the generation and has both its watches observe it, as
-// TForm1::GenerationComputed does; with `population`, it also counts the
+// TAutoRun::GenerationComputed does; with `population`, it also counts the
 // packed generation into the population graph's ring.
 double StepWithCycleCheckMicros(const TBoardState& start, bool population) {
     auto board = std::make_unique<TBoardState>(start);

@@ -1,4 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Unit1.h"
+#include "window/program_entry.h"
 
 int main(int argc, char** argv) { return ProgramEntry(argc, argv); }

@@ -124,7 +124,7 @@ private:
                         TAtlasRule rule;
                         rule.number = static_cast<std::int32_t>(number);
                         rule.rules = RuleOfNumber(rule.number);
-                        if (Text(s, 2) != RuleCodes(rule.rules)) return BadRow(rule.number, "codes");
+                        if (Text(s, 2) != RuleCodeDigits(rule.rules)) return BadRow(rule.number, "codes");
                         rule.bs = Text(s, 1);
                         for (int column = 3; column <= 7; ++column)
                             if (!IsInteger(s, column) || sqlite3_column_int64(s, column) < 0)

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "engine/board_state.h"
 #include "engine/expected.h"
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "engine/board_state.h"
 
 namespace {

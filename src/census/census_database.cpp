@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "census/soup.h"
 #include "engine/rule_notation.h"
 
@@ -326,7 +326,7 @@ void TCensusDatabase::RewriteRule(std::int32_t rule, const std::map<TSoupKey, TT
     const TRuleTable rules = RuleOfNumber(rule);
     sqlite3_bind_int(write, 1, rule);
     BindText(write, 2, FormatRule(rules));
-    BindText(write, 3, RuleCodes(rules));
+    BindText(write, 3, RuleCodeDigits(rules));
     sqlite3_bind_int64(write, 4, summary.soups);
     for (std::size_t slot = 0; slot < kFateOrder.size(); ++slot) {
         sqlite3_bind_int64(write, 5 + static_cast<int>(slot), summary.fates[slot]);

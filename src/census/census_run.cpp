@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "census/soup.h"
 
 std::vector<TCensusUnit> CensusUnits(const std::vector<std::int32_t>& rules, const std::string& root,

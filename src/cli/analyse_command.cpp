@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/board_input.h"
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 #include "cli/decimal_number.h"
 #include "cli/file_format.h"
@@ -76,7 +76,7 @@ int TAnalyseCommand::Run() const {
             const TBoardInput input = ReadBoardInput(files[i], formats[i], rules);
             const TFateAnalysis analysis = AnalyseFate(PackBoard(input.board->cells), input.board->rules, budget);
             std::cout << (json ? Json(input.name, analysis) : Text(input.name, analysis)) << std::endl;
-        } catch (const TCliError& error) {
+        } catch (const TCommandError& error) {
             std::cerr << "zoltemia-cli: " << error.what() << "\n";
             status = error.Status();
         }

@@ -6,7 +6,7 @@
 #include "atlas/atlas_database.h"
 #include "cli/atlas_picture.h"
 #include "cli/board_output.h"
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 #include "cli/decimal_number.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/board_input.h"
 
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/file_format.h"
 #include "cli/warnings.h"
 #include "english/error_text.h"

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <span>
 
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/file_format.h"
 #include "english/error_text.h"
 #include "storage/atomic_file.h"

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "census/census_writer.h"
-#include "census/rule_number.h"
-#include "cli/cli_error.h"
+#include "engine/rule_number.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 #include "cli/decimal_number.h"
 #include "cli/progress_bar.h"
@@ -51,7 +51,7 @@ private:
 std::string Json(const TCensusUnit& unit, std::size_t i, const TSoupFate& fate) {
     const TRuleTable rules = RuleOfNumber(unit.rule);
     std::ostringstream line;
-    line << "{\"rule\":" << JsonString(FormatRule(rules)) << ",\"codes\":\"" << RuleCodes(rules)
+    line << "{\"rule\":" << JsonString(FormatRule(rules)) << ",\"codes\":\"" << RuleCodeDigits(rules)
          << "\",\"root\":" << JsonString(unit.root) << ",\"soup\":" << unit.soups[i] << ",\"fate\":\""
          << FateName(fate.kind) << "\"";
     if (fate.kind == TFateKind::None) {

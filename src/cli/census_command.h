@@ -7,7 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "census/soup_fate.h"
-#include "cli/census_arguments.h"
+#include "options/census_options.h"
 
 // zoltemia-cli census [--rules all|RULE|FROM..TO] [--soups A..B] [--root R]
 // [--max-gens G] -o atlas.sqlite: every soup's fate under every rule chosen,

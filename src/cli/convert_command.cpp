@@ -2,7 +2,7 @@
 #include "cli/convert_command.h"
 
 #include "cli/board_output.h"
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 #include "cli/file_format.h"
 #include "cli/warnings.h"

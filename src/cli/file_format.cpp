@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 
 namespace {
 

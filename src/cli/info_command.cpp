@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "cli/board_input.h"
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 #include "cli/file_format.h"
 #include "engine/live_cells.h"
@@ -14,7 +14,7 @@ namespace {
 
 std::string RuleText(const TRuleTable& rules) {
     if (HasOnlyKnownCodes(rules)) return FormatRule(rules);
-    return "codes " + FormatRuleCodes(rules) + " (codes other than 0, 1 and 2 act as death: " + FormatRule(rules) + ")";
+    return "codes " + StoredRuleCodes(rules) + " (codes other than 0, 1 and 2 act as death: " + FormatRule(rules) + ")";
 }
 
 std::string Box(std::int32_t width, std::int32_t height, std::int32_t left, std::int32_t top) {
@@ -62,7 +62,7 @@ int TInfoCommand::Run() const {
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {
             Describe(ReadBoardInput(files[i], formats[i], std::nullopt), std::cout);
-        } catch (const TCliError& error) {
+        } catch (const TCommandError& error) {
             std::cerr << "zoltemia-cli: " << error.what() << "\n";
             status = error.Status();
         }

@@ -11,7 +11,7 @@
 #include "cli/analyse_command.h"
 #include "cli/atlas_command.h"
 #include "cli/census_command.h"
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 #include "cli/convert_command.h"
 #include "cli/info_command.h"
@@ -34,7 +34,7 @@ constexpr TCommandFactory kCommands[] = {
 
 constexpr const char* kPrefix = "zoltemia-cli: ";
 
-int Fail(const TCliError& error) {
+int Fail(const TCommandError& error) {
     std::cerr << kPrefix << error.what() << "\n";
     if (error.Status() == kExitUsage) std::cerr << "Run with --help for more information.\n";
     return error.Status();
@@ -70,8 +70,8 @@ static int RunTool(int argc, char** argv) {
             if (command->Chosen()) return command->Run();
         }
         // The parser requires one command, so this is never reached.
-        throw TCliError(kExitUsage, "no command given");
-    } catch (const TCliError& error) {
+        throw TCommandError(kExitUsage, "no command given");
+    } catch (const TCommandError& error) {
         return Fail(error);
     }
 }

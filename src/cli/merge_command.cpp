@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "census/census_database.h"
-#include "cli/census_arguments.h"
-#include "cli/cli_error.h"
+#include "options/census_options.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 
 void TMergeCommand::Add(CLI::App& tool) {

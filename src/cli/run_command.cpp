@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "cli/board_output.h"
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 #include "cli/decimal_number.h"
 #include "cli/file_format.h"

@@ -4,7 +4,7 @@
 #include "census/soup.h"
 #include "cli/board_input.h"
 #include "cli/board_output.h"
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 #include "cli/command.h"
 #include "cli/decimal_number.h"
 #include "cli/file_format.h"

@@ -6,7 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/census_arguments.h"
+#include "options/census_options.h"
 
 // zoltemia-cli soup [--root R] --index I -o OUT [--rule RULE]: soup I of root
 // R, the board the census starts from, in any format.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "cli/cli_error.h"
+#include "options/command_error.h"
 
 int CheckStandardOutput(int status) {
     // std::cout writes through stdout's buffer, so flushing that says it all.

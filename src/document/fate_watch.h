@@ -42,8 +42,6 @@ public:
     void GenerationStepped() override;
     void BoardReplaced() override;
     void RulesChanged() override;
-    void CommandsChanged() override {}
-    void RunGenerationShown(const TBoardState&) override {}
 
 private:
     void Restart();

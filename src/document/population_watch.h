@@ -31,8 +31,6 @@ public:
     void GenerationStepped() override;
     void BoardReplaced() override;
     void RulesChanged() override;
-    void CommandsChanged() override {}
-    void RunGenerationShown(const TBoardState&) override {}
 
 private:
     // Goes on from the last generation kept when the board's generation is

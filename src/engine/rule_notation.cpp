@@ -201,7 +201,7 @@ std::string FormatRule(const TRuleTable& rules) {
     return birth + survival;
 }
 
-std::string FormatRuleCodes(const TRuleTable& rules) {
+std::string StoredRuleCodes(const TRuleTable& rules) {
     std::string codes;
     for (const std::int32_t code : rules) {
         if (!codes.empty()) codes += ' ';

@@ -52,7 +52,7 @@ std::string FormatRule(const TRuleTable& rules);
 
 // The nine codes as they stand, for tables that B/S notation cannot show
 // faithfully: "2 2 1 0 7 2 2 2 2".
-std::string FormatRuleCodes(const TRuleTable& rules);
+std::string StoredRuleCodes(const TRuleTable& rules);
 
 // Whether every code is one of birth, keep and death.
 bool HasOnlyKnownCodes(const TRuleTable& rules);

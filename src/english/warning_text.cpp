@@ -8,7 +8,7 @@ std::vector<std::string> LossWarnings(const TBoardState& board, const std::vecto
     for (const TBoardLoss& loss : losses) {
         switch (loss.code) {
         case TBoardLossCode::OddRuleCodes:
-            warnings.push_back("the rule codes " + FormatRuleCodes(board.rules) +
+            warnings.push_back("the rule codes " + StoredRuleCodes(board.rules) +
                                " include codes other than 0, 1 and 2, which act as death; written as " +
                                FormatRule(board.rules));
             break;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "census/census_run.h"
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "census/soup.h"
 #include "engine/fate.h"
 #include "engine/rule_notation.h"

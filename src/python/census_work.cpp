@@ -10,9 +10,9 @@
 
 #include "census/census_database.h"
 #include "census/census_run.h"
-#include "census/rule_number.h"
-#include "cli/census_arguments.h"
-#include "cli/cli_error.h"
+#include "engine/rule_number.h"
+#include "options/census_options.h"
+#include "options/command_error.h"
 #include "engine/fate.h"
 #include "python/python_errors.h"
 
@@ -103,7 +103,7 @@ py::tuple CensusSelection(const std::string& rules, const std::string& soups, co
     try {
         const TCensusSelection selection = ParseCensusSelection(rules, soups, root);
         return py::make_tuple(selection.rules, selection.first, selection.last);
-    } catch (const TCliError& error) {
+    } catch (const TCommandError& error) {
         RaiseValueError(error.what());
     }
 }

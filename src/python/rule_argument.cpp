@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "engine/rule_notation.h"
 #include "english/error_text.h"
 #include "python/python_errors.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "atlas/mosaic_layout.h"
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(RuleNumber, CountZeroIsTheLeadingBaseThreeDigit) {
     EXPECT_EQ(RuleNumber(TRuleTable{1, 0, 0, 0, 0, 0, 0, 0, 0}), 6561);
     EXPECT_EQ(RuleNumber(kDefaultRules), 18467);
     EXPECT_EQ(RuleNumber(TRuleTable{2, 2, 2, 2, 2, 2, 2, 2, 2}), 19682);
-    EXPECT_EQ(RuleCodes(kDefaultRules), "221022222");
+    EXPECT_EQ(RuleCodeDigits(kDefaultRules), "221022222");
     for (std::int32_t number = 0; number < kRuleNumbers; ++number) ASSERT_EQ(RuleNumber(RuleOfNumber(number)), number);
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "census/census_run.h"
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "census/rule_summary.h"
 #include "census/soup.h"
 #include "census/soup_fate.h"
@@ -128,14 +128,14 @@ TEST(CensusRun, StartsNoUnitOnceStopped) {
 
 TEST(RuleNumbers, CountZeroLeads) {
     EXPECT_EQ(RuleNumber(kDefaultRules), 18467);
-    EXPECT_EQ(RuleCodes(kDefaultRules), "221022222");
-    EXPECT_EQ(RuleCodes(RuleOfNumber(0)), "000000000");
-    EXPECT_EQ(RuleCodes(RuleOfNumber(19682)), "222222222");
-    EXPECT_EQ(RuleCodes(RuleOfNumber(1)), "000000001"); // count 8 is the last digit
-    EXPECT_EQ(RuleCodes(RuleOfNumber(6561)), "100000000");
+    EXPECT_EQ(RuleCodeDigits(kDefaultRules), "221022222");
+    EXPECT_EQ(RuleCodeDigits(RuleOfNumber(0)), "000000000");
+    EXPECT_EQ(RuleCodeDigits(RuleOfNumber(19682)), "222222222");
+    EXPECT_EQ(RuleCodeDigits(RuleOfNumber(1)), "000000001"); // count 8 is the last digit
+    EXPECT_EQ(RuleCodeDigits(RuleOfNumber(6561)), "100000000");
     for (std::int32_t number = 0; number < kRuleNumbers; ++number) {
         ASSERT_EQ(RuleNumber(RuleOfNumber(number)), number);
-        ASSERT_EQ(ParseRuleCodes(RuleCodes(RuleOfNumber(number))), RuleOfNumber(number));
+        ASSERT_EQ(ParseRuleCodes(RuleCodeDigits(RuleOfNumber(number))), RuleOfNumber(number));
     }
     for (const char* bad : {"", "22102222", "2210222222", "221032222", "22102222a"}) {
         EXPECT_FALSE(ParseRuleCodes(bad)) << bad;

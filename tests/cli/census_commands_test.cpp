@@ -18,7 +18,7 @@
 
 #include "board_files.h"
 #include "census_rows.h"
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 #include "census/soup.h"
 #include "engine/rule_notation.h"
 #include "slow_fate.h"
@@ -91,7 +91,7 @@ TEST_F(CensusCommands, StoredFatesEqualPlainSteppingOfTheWrittenSoup) {
     rows.resize(12);
     for (const std::string& row : rows) {
         SCOPED_TRACE(row);
-        const std::string rule = RuleCodes(RuleOfNumber(std::stoi(Field(row, 0))));
+        const std::string rule = RuleCodeDigits(RuleOfNumber(std::stoi(Field(row, 0))));
         ASSERT_EQ(Run({"soup", "--root", "check", "--index", Field(row, 2), "--rule", FormatRule(*ParseRuleCodes(rule)),
                        "-o", "s.lfd"})
                       .status,

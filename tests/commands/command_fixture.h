@@ -28,7 +28,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "Unit1.h"
+#include "window/main_window.h"
 #include "engine/board_state.h"
 
 // Shows a QString as its text in failure messages.

@@ -11,7 +11,7 @@
 #include "command_fixture.h"
 #include "engine/generation.h"
 #include "engine/live_cells.h"
-#include "graph_window.h"
+#include "graph/graph_window.h"
 #include "modal.h"
 #include "reference_step.h"
 #include "runtime/in_out_error.h"

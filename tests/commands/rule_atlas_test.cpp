@@ -8,13 +8,13 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 
-#include "RuleAtlasForm.h"
+#include "rule_atlas/rule_atlas_form.h"
 #include "atlas/mosaic_layout.h"
 #include "atlas_files.h"
 #include "census/soup.h"
 #include "command_fixture.h"
 #include "modal.h"
-#include "view/atlas_mosaic_view.h"
+#include "rule_atlas/atlas_mosaic_view.h"
 
 namespace {
 

@@ -137,7 +137,7 @@ TEST(FormatRule, CodesOutsideTheThreeAreWrittenAsTheDeathTheyActAs) {
     EXPECT_TRUE(HasOnlyKnownCodes(kDefaultRules));
     EXPECT_EQ(FormatRule(odd), "B3/S23");
     EXPECT_EQ(NormalisedRules(odd), kDefaultRules);
-    EXPECT_EQ(FormatRuleCodes(odd), "2 2 1 0 7 -1 2 2 2");
+    EXPECT_EQ(StoredRuleCodes(odd), "2 2 1 0 7 -1 2 2 2");
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "Unit1.h"
+#include "window/main_window.h"
 #include "modal.h"
 #include "platform/dialogs.h"
 #include "qstring_print.h"

@@ -10,14 +10,14 @@ inline constexpr int kExitBadInput = 1; // a file or its data cannot be used
 inline constexpr int kExitUsage = 2;    // the arguments themselves are wrong
 
 // Ends a command with a message for standard error and an exit status.
-class TCliError : public std::runtime_error {
+class TCommandError : public std::runtime_error {
 public:
-    TCliError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
+    TCommandError(int status, const std::string& message) : std::runtime_error(message), status_(status) {}
     int Status() const noexcept { return status_; }
 
 private:
     int status_;
 };
 
-[[noreturn]] inline void FailInput(const std::string& message) { throw TCliError(kExitBadInput, message); }
-[[noreturn]] inline void FailUsage(const std::string& message) { throw TCliError(kExitUsage, message); }
+[[noreturn]] inline void FailInput(const std::string& message) { throw TCommandError(kExitBadInput, message); }
+[[noreturn]] inline void FailUsage(const std::string& message) { throw TCommandError(kExitUsage, message); }

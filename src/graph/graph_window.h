@@ -13,7 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/main_thread_call.h"
 #include "platform/menus.h"
-#include "view/population_chart.h"
+#include "graph/population_chart.h"
 
 // The window "生物数グラフ": the population of the main window's board over
 // the generations since it was last replaced, live during a run, saved as a
@@ -51,8 +51,6 @@ public:
     void CellsEdited() override { Thin(); }
     void GenerationStepped() override { Thin(); }
     void BoardReplaced() override { Thin(); }
-    void RulesChanged() override {}
-    void CommandsChanged() override {}
     // Allocates nothing: at the fastest pace it comes every generation.
     void RunGenerationShown(const TBoardState&) override;
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "RuleAtlasForm.h"
+#include "rule_atlas/rule_atlas_form.h"
 
 #include <algorithm>
 #include <array>
@@ -20,8 +20,9 @@
 #include "census/soup.h"
 #include "platform/fonts.h"
 #include "view/atlas_mosaic.h"
-#include "view/atlas_mosaic_view.h"
-#include "view/atlas_texts.h"
+#include "rule_atlas/atlas_mosaic_view.h"
+#include "rule_atlas/atlas_texts.h"
+#include "platform/file_path.h"
 
 namespace {
 
@@ -33,10 +34,6 @@ constexpr int kMostPeriod = 1'000'000;
 
 QRgb Faded(QRgb colour) {
     return qRgb((qRed(colour) + 3 * 255) / 4, (qGreen(colour) + 3 * 255) / 4, (qBlue(colour) + 3 * 255) / 4);
-}
-
-std::filesystem::path ToPath(const QString& fileName) {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
 }
 
 } // namespace

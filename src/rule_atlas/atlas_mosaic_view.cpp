@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "view/atlas_mosaic_view.h"
+#include "rule_atlas/atlas_mosaic_view.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

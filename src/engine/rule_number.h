@@ -19,6 +19,6 @@ std::int32_t RuleNumber(const TRuleTable& rules);
 TRuleTable RuleOfNumber(std::int32_t number);
 
 // The nine codes as digits, count 0 first: "221022222".
-std::string RuleCodes(const TRuleTable& rules);
+std::string RuleCodeDigits(const TRuleTable& rules);
 // Nine digits 0..2, else nothing.
 std::optional<TRuleTable> ParseRuleCodes(std::string_view text);

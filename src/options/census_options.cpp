@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/census_arguments.h"
+#include "options/census_options.h"
 
 #include <charconv>
 
-#include "census/rule_number.h"
-#include "cli/cli_error.h"
+#include "engine/rule_number.h"
+#include "options/command_error.h"
 #include "english/error_text.h"
 #include "engine/rule_notation.h"
 

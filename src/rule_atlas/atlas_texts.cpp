@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "view/atlas_texts.h"
+#include "rule_atlas/atlas_texts.h"
 
 #include <QStringList>
 
@@ -29,7 +29,7 @@ QString AtlasRuleText(std::int32_t number, const TAtlasRule* rule) {
     const TRuleTable rules = RuleOfNumber(number);
     QString text = QStringLiteral("規則 %1  %2  %3\n")
                        .arg(number)
-                       .arg(QString::fromStdString(FormatRule(rules)), QString::fromStdString(RuleCodes(rules)));
+                       .arg(QString::fromStdString(FormatRule(rules)), QString::fromStdString(RuleCodeDigits(rules)));
     if (rule == nullptr) return text + QStringLiteral("この規則は一覧にありません");
     QStringList fates;
     for (std::size_t fate = 0; fate < kAtlasFates; ++fate)

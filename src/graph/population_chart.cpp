@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "view/population_chart.h"
+#include "graph/population_chart.h"
 
 #include <algorithm>
 #include <cmath>

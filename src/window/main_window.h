@@ -4,12 +4,11 @@
 #include <array>
 #include <filesystem>
 #include <memory>
-#include <optional>
+#include <vector>
 
 #include "document/board_document.h"
 #include "document/fate_watch.h"
 #include "document/population_watch.h"
-#include "engine/repeat_finder.h"
 #include "engine/board_history.h"
 #include "engine/board_state.h"
 #include "platform/button.h"
@@ -20,17 +19,18 @@
 #include "platform/panel.h"
 #include "platform/radio_group.h"
 #include "runtime/random.h"
-#include "storage/board_formats.h"
 #include "view/board_view.h"
-#include "worker/run_thread.h"
+#include "window/window_command.h"
+#include "worker/auto_run.h"
 
-// The main window: the board picture, the rule panel, the buttons and menus,
-// and every command. The game itself is its document; the window follows it
-// as one of its listeners.
+// The main window: the board picture, the rule panel, the buttons and menus.
+// The game itself is its document, which the window follows as one of its
+// listeners; its commands are the rows of one table (window_commands.cpp), and
+// auto-run is a session of its own.
 class TGraphWindow;
 class TRuleAtlasForm;
 
-class TForm1 final : public TForm, public TRunWindow, private TBoardListener {
+class TForm1 final : public TForm, private TAutoRunHost, private TBoardListener {
 public:
     TForm1();
     ~TForm1() override;
@@ -79,37 +79,31 @@ public:
     TOpenDialog OpenDialog;
     TSaveDialog SaveDialog;
 
-    // Event handlers.
-    void FormCreate();
-    void FormDestroy();
+    // Event handlers: each control's runs the command of its row, so it does
+    // nothing while the row forbids it.
+    void CtrButtonClick() { Click(CtrButton); }
+    void NextButtonClick() { Click(NextButton); }
+    void ClearButtonClick() { Click(ClearButton); }
+    void RandButtonClick() { Click(RandButton); }
+    void MsaveButtonClick() { Click(MsaveButton); }
+    void MloadButtonClick() { Click(MloadButton); }
+    void MenuClick(TMenuItem* sender) { Click(sender); }
     void screenMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void screenMouseMove(TShiftState shift, int x, int y);
-    void CtrButtonClick();
-    void NextButtonClick();
-    void ClearButtonClick();
-    void RandButtonClick();
-    void MsaveButtonClick();
-    void MloadButtonClick();
-    void MenuClick(TMenuItem* sender);
 
-    // What the worker reaches: the live board, its repaint and the news of a
-    // finished hand-back.
-    TBoardState& Board() override { return document.LiveBoard(); }
-    void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override;
-    bool GenerationComputed(const TBoardState& board) override;
-    void HandBackComplete() override;
-
+    // The live board: the worker's while it owns it.
+    TBoardState& Board() { return document.LiveBoard(); }
     TBoardDocument& Document() { return document; }
     TBoardView& View() { return *view; }
     const std::array<TRadioGroup*, kRuleCount>& RuleGroups() const { return ruleGroups; }
-    const TRunThread& RunThread() const { return *runThread; }
+    const TRunThread& RunThread() const { return autoRun->Thread(); }
     const TBoardHistory& History() const { return document.History(); }
     const TPopulationWatch& PopulationWatch() const { return populationWatch; }
     // The population graph once opened, else null.
     TGraphWindow* GraphWindow() const { return graphWindow; }
     // From the start of a run until the board is handed back and the window
     // has taken it, the worker owns the board.
-    bool WorkerOwnsBoard() const;
+    bool WorkerOwnsBoard() const { return autoRun->OwnsBoard(); }
 
     // Opens a file as a drop does: a pattern (.rle, .cells) is imported, any
     // other file loaded as a board file. Shows why a file is refused.
@@ -117,7 +111,7 @@ public:
 
     // The rule browser's commands, each one step of the history: a whole rule
     // table, as the selectors set it; a board in place of the current one.
-    void ApplyRules(const TRuleTable& rules);
+    void ApplyRules(const TRuleTable& rules) { autoRun->ApplyRules(rules); }
     void PlaceBoard(const TBoardState& board);
     // The rule browser, made on first use with the atlas installed with the program.
     TRuleAtlasForm& RuleAtlas();
@@ -126,27 +120,43 @@ protected:
     void WMDropFiles(const QStringList& files) override;
 
 private:
-    // Auto-run as the window sees it: off; on; stopping, from the stop click
-    // until the worker has handed the board back.
-    enum class TRunPhase { Off, On, Stopping };
-
+    // window_layout.cpp: the fixed layout.
     void BuildLayout();
-    void BuildMenus();
     void BuildRuleSelectors();
+    // window_commands.cpp: the table of commands, the menus made from it, and
+    // each control enabled by its row.
+    static const std::vector<TWindowCommand>& Commands();
+    void BuildMenus();
+    void RunCommand(const TWindowCommand& command);
+    // Runs the command of the row that holds `control`.
+    void Click(const void* control);
+    bool Allowed(TWhen when) const;
+    // Sets every control from the run and the document.
+    void UpdateControls();
+
+    void FormCreate();
+    void FormDestroy();
     // A user's pick on the selector for `count` live neighbours.
     void RuleClicked(std::int32_t count, std::int32_t code);
     void ShowRules();
-    // Sets every control from the run phase and the document.
-    void UpdateControls();
-
-    // Undo or redo: `move` is the document's Undo or Redo.
-    void MoveInHistory(bool (TBoardDocument::*move)());
-    void CopyToClipboard();
-    void PasteFromClipboard();
-    void SetPace(std::size_t index);
     // The fate text, set only when the fate known has changed.
     void ShowFate();
+
+    // board_commands.cpp: what the buttons and menus do.
+    void SaveClicked();
+    void LoadClicked();
+    void ExitClicked();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    void ClearClicked();
     void OpenGraph();
+    void OpenRuleAtlas();
+    void AboutClicked();
+
+    // The auto-run session's host.
+    void PaintRunGeneration(TBoardState& shown, const std::atomic<bool>& stop) override;
+    void RunStateChanged() override { UpdateControls(); }
+    void RunHandedBack() override { UpdateNow(); }
 
     // The window as the document's listener: the view, the selectors and the
     // controls follow it.
@@ -155,36 +165,22 @@ private:
     void GenerationStepped() override;
     void BoardReplaced() override;
     void RulesChanged() override;
-    void CommandsChanged() override;
-    void RunGenerationShown(const TBoardState& shown) override;
+    void CommandsChanged() override { UpdateControls(); }
+    // The picture is painted already, by PaintRunGeneration.
+    void RunGenerationShown(const TBoardState&) override { ShowFate(); }
 
     TBoardDocument document;
     TFateWatch fateWatch{document};
     TPopulationWatch populationWatch{document};
+    std::unique_ptr<TAutoRun> autoRun;
     TGraphWindow* graphWindow = nullptr; // a window of its own, made when first opened
     TFate shownFate{};
-    // The worker's: the run's own first repeat, and its packed generation.
-    TRepeatFinder runRepeats;
-    TPackedBoard runPacked{};
-    std::atomic<bool> cycleStop{false};
     TBoardState loadBoard{};
-    bool ctrBusy = false;
     std::unique_ptr<TBoardView> view; // holds gridBmp and workBmp
     std::array<TRadioGroup*, kRuleCount> ruleGroups{};
-    std::unique_ptr<TRunThread> runThread;
-    TRunPhase runPhase = TRunPhase::Off;
-    bool runStopped = false; // a run has been stopped: the button says so
     TRandom random{0};
-    // The rule table of the run in progress, for copying what a run shows.
-    TRuleTable runRules{};
-    // Picks made on the selectors between a stop and the hand-back, while the
-    // worker still reads the document's table; taken once the board is back.
-    std::optional<TRuleTable> pendingRules;
     TBoardState copyBoard{};
     std::unique_ptr<TRuleAtlasForm> ruleAtlas;
 };
 
 extern TForm1* Form1;
-
-// The program: initialise, title, main window, message loop.
-int ProgramEntry(int argc, char** argv);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "census/rule_number.h"
+#include "engine/rule_number.h"
 
 #include "engine/rule_notation.h"
 
@@ -18,7 +18,7 @@ TRuleTable RuleOfNumber(std::int32_t number) {
     return rules;
 }
 
-std::string RuleCodes(const TRuleTable& rules) {
+std::string RuleCodeDigits(const TRuleTable& rules) {
     std::string codes;
     for (const std::int32_t code : NormalisedRules(rules)) codes += static_cast<char>('0' + code);
     return codes;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graph_window.h"
+#include "graph/graph_window.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,15 +12,12 @@
 
 #include "storage/atomic_file.h"
 #include "storage/population_csv.h"
+#include "platform/file_path.h"
 
 namespace {
 
 // The display's pace, at which a run redraws the graph.
 constexpr std::chrono::nanoseconds kFrameInterval{1'000'000'000 / 60};
-
-std::filesystem::path ToPath(const QString& fileName) {
-    return std::filesystem::path(QFile::encodeName(fileName).toStdString());
-}
 
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     WriteFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the main window's file and edit commands do, beyond a call of the
+// document: the dialogs, the files and the clipboard.
+#include <QCursor>
+
+#include "platform/application.h"
+#include "platform/clipboard.h"
+#include "platform/file_path.h"
+#include "storage/board_formats.h"
+#include "storage/board_loading.h"
+#include "storage/pattern_placement.h"
+#include "storage/pattern_reader.h"
+#include "storage/pattern_rle_writer.h"
+#include "view/geometry.h"
+#include "view/load_error_text.h"
+#include "view/pattern_error_text.h"
+#include "window/main_window.h"
+
+namespace {
+
+const QString kAboutText = QStringLiteral("ゾルテミア Version1.12\n\n"
+                                          "生と死の規則を自分で決めるライフゲームのエディタ兼プレーヤー\n"
+                                          "© 2026 ゾルテミア開発チーム");
+
+} // namespace
+
+void TForm1::SaveClicked() {
+    if (SaveDialog.Execute()) document.SaveTo(ToPath(SaveDialog.FileName));
+}
+
+void TForm1::LoadClicked() {
+    if (OpenDialog.Execute()) OpenFile(ToPath(OpenDialog.FileName));
+}
+
+void TForm1::ExitClicked() {
+    if (Application != nullptr) {
+        Application->Terminate();
+    } else {
+        close();
+    }
+}
+
+void TForm1::ClearClicked() {
+    if (MessageDlg(QStringLiteral("現在のゲームを破棄しますか？"), TMsgDlgType::mtWarning, mbOK | mbCancel, 0) !=
+        TModalResult::mrOk) {
+        return;
+    }
+    document.Clear();
+}
+
+void TForm1::AboutClicked() { ShowMessage(kAboutText); }
+
+// A pattern by its extension, onto a cleared board under its own rule and
+// placed as zoltemia-cli places it; any other name is taken for a board file.
+void TForm1::OpenFile(const std::filesystem::path& path) {
+    if (WorkerOwnsBoard()) return;
+    const TBoardFormat format = BoardFormatFromExtension(path).value_or(TBoardFormat::BoardFile);
+    const auto loaded = LoadBoardFromPath(path, format, std::nullopt, loadBoard);
+    if (!loaded) {
+        ShowMessage(LoadErrorText(loaded.error(), format));
+        return;
+    }
+    document.ReplaceFromFile(loadBoard, path);
+    if (loaded->positionIgnored) {
+        ShowMessage(PositionIgnoredText()); // over the board, which shows where the pattern went
+    }
+}
+
+void TForm1::CopyToClipboard() {
+    const TBoardState* source = &document.Board();
+    if (WorkerOwnsBoard()) {
+        // The worker's board is its own until the hand-back: copy the
+        // generation on screen, under the run's rules.
+        view->ShownBoard(copyBoard);
+        copyBoard.rules = autoRun->ShownRules();
+        source = &copyBoard;
+    }
+    SetClipboardText(QString::fromStdString(WriteRlePattern(*source)));
+}
+
+// The live cells of the clipboard's pattern with the top-left of its box on
+// the cell under the pointer, or centred when the pointer is not over the
+// board. The board's rule and generation stay; the pattern's are ignored.
+void TForm1::PasteFromClipboard() {
+    const std::string text = ClipboardText().toStdString();
+    const auto pattern = ReadPattern(text);
+    if (!pattern) {
+        ShowMessage(PatternErrorText(pattern.error(), DetectPatternFormat(text)));
+        return;
+    }
+    if (pattern->cells.none()) {
+        ShowMessage(EmptyPatternText());
+        return;
+    }
+    const QPoint pointer = screen->mapFromGlobal(QCursor::pos());
+    const std::int32_t column = PixelToCell(pointer.x());
+    const std::int32_t row = PixelToCell(pointer.y());
+    TPlacement at{column, row};
+    if (!IsOnBoard(column, row)) {
+        TPattern centred = *pattern;
+        centred.position.reset();
+        at = PatternPlacement(centred);
+    }
+    document.Stamp(*pattern, at.left, at.top);
+}

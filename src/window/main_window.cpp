@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window/main_window.h"
+
+#include "graph/graph_window.h"
+#include "platform/file_path.h"
+#include "rule_atlas/rule_atlas_form.h"
+#include "view/geometry.h"
+#include "view/status_text.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1() : MainMenu1(menuBar()), OpenDialog(this), SaveDialog(this) {
+    Form1 = this;
+    BuildLayout();
+    BuildMenus();
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+    view = std::make_unique<TBoardView>(*screen, *creN, *sedaiP);
+    BuildRuleSelectors();
+    ShowRules();
+    view->PaintBlankBoard(document.Board());
+    document.AddListener(fateWatch);       // first: the window shows what it knows
+    document.AddListener(populationWatch); // before the graph, which reads it
+    document.AddListener(*this);
+    OpenDialog.Options = ofHideReadOnly | ofFileMustExist;
+    SaveDialog.Options = ofOverwritePrompt | ofHideReadOnly;
+    random = TRandom(TRandom::ClockSeed());
+    autoRun = std::make_unique<TAutoRun>(document, fateWatch, populationWatch, static_cast<TAutoRunHost&>(*this));
+    DragAcceptFiles(true);
+    UpdateControls();
+}
+
+void TForm1::FormDestroy() {
+    // The worker may be parked, computing or waiting for a repaint; every one
+    // of its waits ends on the request, so waiting for it cannot hang, and it
+    // touches nothing of the window after the request.
+    autoRun->Shutdown();
+    if (graphWindow != nullptr) {
+        document.RemoveListener(*graphWindow);
+        delete graphWindow; // a child window of this one
+        graphWindow = nullptr;
+    }
+    document.RemoveListener(*this);
+    document.RemoveListener(populationWatch);
+    document.RemoveListener(fateWatch);
+    for (TRadioGroup*& group : ruleGroups) {
+        delete group; // a widget of the rule panel
+        group = nullptr;
+    }
+    view.reset(); // workBmp, then gridBmp
+}
+
+// A pick is the document's at once, as a step of its own; while the worker
+// owns the board it waits for the hand-back.
+void TForm1::RuleClicked(std::int32_t count, std::int32_t code) {
+    TRuleTable rules = autoRun->RulesToEdit();
+    rules[static_cast<std::size_t>(count)] = code;
+    ApplyRules(rules);
+}
+
+void TForm1::PlaceBoard(const TBoardState& board) {
+    if (WorkerOwnsBoard()) return;
+    document.Replace(board);
+}
+
+TRuleAtlasForm& TForm1::RuleAtlas() {
+    if (!ruleAtlas) {
+        ruleAtlas = std::make_unique<TRuleAtlasForm>(
+            this, TRuleAtlasActions{[this](const TRuleTable& rules) { ApplyRules(rules); },
+                                    [this](const TBoardState& board) { PlaceBoard(board); }});
+        if (const auto path = ProgramAtlas()) ruleAtlas->Open(*path);
+    }
+    return *ruleAtlas;
+}
+
+void TForm1::ShowRules() {
+    for (std::size_t i = 0; i < ruleGroups.size(); ++i) {
+        ruleGroups[i]->SetItemIndex(document.Board().rules[i]); // >2 selects "死", <0 none
+    }
+}
+
+void TForm1::ShowFate() {
+    const TFate fate = fateWatch.Fate();
+    if (fate.kind != shownFate.kind || fate.period != shownFate.period) {
+        shownFate = fate;
+        fateP->SetCaption(FateText(fate));
+    }
+}
+
+// The view recounts the population into the board as it paints; the document
+// has counted it already, so the count stays as it is.
+void TForm1::CellEdited(std::int32_t x, std::int32_t y) {
+    view->PaintCell(document.Board(), x, y);
+    ShowFate();
+}
+
+void TForm1::CellsEdited() {
+    view->PaintWholeBoard(document.LiveBoard());
+    ShowFate();
+}
+
+void TForm1::GenerationStepped() {
+    view->PaintChangedCells(document.LiveBoard());
+    ShowFate();
+}
+
+void TForm1::BoardReplaced() {
+    view->PaintWholeBoard(document.LiveBoard());
+    ShowRules();
+    ShowFate();
+}
+
+void TForm1::RulesChanged() {
+    ShowRules();
+    ShowFate();
+}
+
+void TForm1::PaintRunGeneration(TBoardState& shown, const std::atomic<bool>& stop) {
+    view->PaintGeneration(shown, stop);
+}
+
+void TForm1::screenMouseDown(TMouseButton, TShiftState, int x, int y) {
+    if (WorkerOwnsBoard()) return;
+    const std::int32_t column = PixelToCell(x);
+    const std::int32_t row = PixelToCell(y);
+    if (!IsOnBoard(column, row)) return;
+    document.ToggleCell(column, row);
+}
+
+void TForm1::screenMouseMove(TShiftState, int x, int y) {
+    xZahyo->SetCaption(PointerXText(PixelToCell(x)));
+    yZahyo->SetCaption(PointerYText(PixelToCell(y)));
+}
+
+// A drop carries full names; the first file is loaded and the rest ignored.
+void TForm1::WMDropFiles(const QStringList& files) {
+    if (WorkerOwnsBoard() || files.isEmpty()) return;
+    OpenFile(ToPath(files.first()));
+}
+
+void TForm1::OpenGraph() {
+    if (graphWindow == nullptr) {
+        graphWindow = new TGraphWindow(this, populationWatch); // deleted by FormDestroy
+        document.AddListener(*graphWindow);
+    }
+    graphWindow->Open(!WorkerOwnsBoard());
+}
+
+void TForm1::OpenRuleAtlas() {
+    RuleAtlas().show();
+    RuleAtlas().raise();
+    RuleAtlas().activateWindow();
+}

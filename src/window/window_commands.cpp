@@ -1,0 +1,271 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's commands, one row each, in the order of the menus; the
+// menus are made from the rows, and each control is enabled by its row.
+#include <array>
+#include <chrono>
+#include <cstddef>
+
+#include "engine/edits.h"
+#include "graph/graph_window.h"
+#include "window/main_window.h"
+#include "window/window_texts.h"
+
+namespace {
+
+template <TMenuItem* TForm1::*member> TMenuItem*& MenuSlot(TForm1& window) { return window.*member; }
+template <std::size_t index> TMenuItem*& PaceSlot(TForm1& window) { return window.MenuPaces[index]; }
+template <TButton* TForm1::*member> TButton* ButtonSlot(TForm1& window) { return window.*member; }
+
+// The time from one generation to the next for each pace item, fastest first.
+constexpr std::chrono::nanoseconds kSecond = std::chrono::seconds(1);
+constexpr std::array<std::chrono::nanoseconds, 6> kPacePeriods = {
+    std::chrono::nanoseconds(0), kSecond / 60, kSecond / 30, kSecond / 10, kSecond / 3, kSecond};
+
+QKeySequence Ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
+
+} // namespace
+
+const std::vector<TWindowCommand>& TForm1::Commands() {
+    using enum TCommandKind;
+    using enum TWhen;
+    static const std::vector<TWindowCommand> commands = {
+        {.kind = Button, .button = ButtonSlot<&TForm1::CtrButton>, .run = [](TForm1& w) { w.autoRun->StartOrStop(); }},
+        {.kind = Button,
+         .button = ButtonSlot<&TForm1::NextButton>,
+         .when = BoardFree,
+         .run =
+             [](TForm1& w) {
+                 const TWorkerHold hold = w.autoRun->Hold();
+                 w.CtrButton->setEnabled(false);
+                 w.document.Step();
+                 w.CtrButton->setEnabled(true);
+             }},
+        {.kind = Button,
+         .button = ButtonSlot<&TForm1::ClearButton>,
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.ClearClicked(); }},
+        {.kind = Button,
+         .button = ButtonSlot<&TForm1::RandButton>,
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.document.Scatter(w.random); }},
+        {.kind = Button,
+         .button = ButtonSlot<&TForm1::MsaveButton>,
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.document.SaveSnapshot(); }},
+        {.kind = Button,
+         .button = ButtonSlot<&TForm1::MloadButton>,
+         .when = SnapshotKept,
+         .run = [](TForm1& w) { w.document.RestoreSnapshot(); }},
+
+        {.kind = Submenu,
+         .item = MenuSlot<&TForm1::MenuFile>,
+         .caption = QStringLiteral("ファイル(&F)"),
+         .when = BoardFree},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuSave>,
+         .caption = QStringLiteral("状況保存(&S)"),
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.SaveClicked(); }},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuLoad>,
+         .caption = QStringLiteral("状況読込み(&L)"),
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.LoadClicked(); }},
+        {.kind = Separator, .item = MenuSlot<&TForm1::N1>},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuExit>,
+         .caption = QStringLiteral("終了(&X)"),
+         .run = [](TForm1& w) { w.ExitClicked(); }},
+
+        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuEdit>, .caption = QStringLiteral("編集(&E)")},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuUndo>,
+         .caption = QStringLiteral("元に戻す(&U)"),
+         .keys = {Ctrl(Qt::Key_Z)},
+         .when = CanUndo,
+         .run = [](TForm1& w) { w.document.Undo(); }},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuRedo>,
+         .caption = QStringLiteral("やり直し(&R)"),
+         .keys = {Ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         .when = CanRedo,
+         .run = [](TForm1& w) { w.document.Redo(); }},
+        {.kind = Separator, .item = MenuSlot<&TForm1::N2>},
+        // Copies what is on screen, also during a run.
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuCopy>,
+         .caption = QStringLiteral("コピー(&C)"),
+         .keys = {Ctrl(Qt::Key_C)},
+         .run = [](TForm1& w) { w.CopyToClipboard(); }},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuPaste>,
+         .caption = QStringLiteral("貼り付け(&P)"),
+         .keys = {Ctrl(Qt::Key_V)},
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.PasteFromClipboard(); }},
+
+        {.kind = Submenu,
+         .item = MenuSlot<&TForm1::MenuMove>,
+         .caption = QStringLiteral("移動(&M)"),
+         .when = BoardFree},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuUp>,
+         .caption = QStringLiteral("上(&U)"),
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.document.Shift(TShiftDirection::Up); }},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuRight>,
+         .caption = QStringLiteral("右(&R)"),
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.document.Shift(TShiftDirection::Right); }},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuDown>,
+         .caption = QStringLiteral("下(&D)"),
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.document.Shift(TShiftDirection::Down); }},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuLeft>,
+         .caption = QStringLiteral("左(&L)"),
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.document.Shift(TShiftDirection::Left); }},
+
+        // The first radio item is checked at first; the default pace is the
+        // fastest that paints every generation, checked once the menu is made.
+        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuPace>, .caption = QStringLiteral("速度(&V)")},
+        {.kind = Radio,
+         .item = MenuSlot<&TForm1::MenuUnlimited>,
+         .caption = QStringLiteral("無制限(&9)"),
+         .run = [](TForm1& w) { w.autoRun->SetPeriod(TRunThread::kUnlimited); }},
+        {.kind = Radio,
+         .item = PaceSlot<0>,
+         .caption = QStringLiteral("最高速(&0)"),
+         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[0]); }},
+        {.kind = Radio,
+         .item = PaceSlot<1>,
+         .caption = QStringLiteral("毎秒 60 世代(&1)"),
+         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[1]); }},
+        {.kind = Radio,
+         .item = PaceSlot<2>,
+         .caption = QStringLiteral("毎秒 30 世代(&2)"),
+         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[2]); }},
+        {.kind = Radio,
+         .item = PaceSlot<3>,
+         .caption = QStringLiteral("毎秒 10 世代(&3)"),
+         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[3]); }},
+        {.kind = Radio,
+         .item = PaceSlot<4>,
+         .caption = QStringLiteral("毎秒 3 世代(&4)"),
+         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[4]); }},
+        {.kind = Radio,
+         .item = PaceSlot<5>,
+         .caption = QStringLiteral("毎秒 1 世代(&5)"),
+         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[5]); }},
+
+        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuAnalysis>, .caption = QStringLiteral("解析(&I)")},
+        {.kind = Check,
+         .item = MenuSlot<&TForm1::MenuCycleStop>,
+         .caption = QStringLiteral("周期で停止(&S)"),
+         .run = [](TForm1& w) { w.autoRun->SetCycleStop(w.MenuCycleStop->Checked()); }},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuGraph>,
+         .caption = QStringLiteral("生物数グラフ(&G)"),
+         .run = [](TForm1& w) { w.OpenGraph(); }},
+        {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuRuleAtlas>,
+         .caption = QStringLiteral("規則一覧(&B)"),
+         .run = [](TForm1& w) { w.OpenRuleAtlas(); }},
+
+        {.kind = BarCommand,
+         .item = MenuSlot<&TForm1::MenuAbout>,
+         .caption = QStringLiteral("バージョン情報(&A)"),
+         .run = [](TForm1& w) { w.AboutClicked(); }},
+    };
+    return commands;
+}
+
+void TForm1::BuildMenus() {
+    TMenuItem* submenu = nullptr;
+    for (const TWindowCommand& command : Commands()) {
+        if (command.kind == TCommandKind::Button) {
+            command.button(*this)->OnClick = [this, &command] { RunCommand(command); };
+            continue;
+        }
+        TMenuItem* item = nullptr;
+        switch (command.kind) {
+        case TCommandKind::Submenu:
+            item = submenu = MainMenu1.AddSubmenu(command.caption);
+            break;
+        case TCommandKind::BarCommand:
+            item = MainMenu1.AddCommand(command.caption);
+            break;
+        case TCommandKind::Radio:
+            item = submenu->AddRadioItem(command.caption);
+            break;
+        case TCommandKind::Check:
+            item = submenu->AddCheckItem(command.caption);
+            break;
+        case TCommandKind::Separator:
+            item = submenu->Add(QStringLiteral("-"));
+            break;
+        case TCommandKind::Command:
+        case TCommandKind::Button:
+            item = submenu->Add(command.caption);
+            break;
+        }
+        if (!command.keys.isEmpty()) item->SetShortCuts(command.keys);
+        if (command.run != nullptr) item->OnClick = [this, &command](TMenuItem*) { RunCommand(command); };
+        if (command.item != nullptr) command.item(*this) = item;
+    }
+    MenuPaces[0]->SetChecked(true); // the fastest pace that paints every generation is the default
+}
+
+void TForm1::RunCommand(const TWindowCommand& command) {
+    if (command.run != nullptr && Allowed(command.when)) command.run(*this);
+}
+
+bool TForm1::Allowed(TWhen when) const {
+    const bool boardFree = !WorkerOwnsBoard();
+    switch (when) {
+    case TWhen::Always:
+        return true;
+    case TWhen::BoardFree:
+        return boardFree;
+    case TWhen::SnapshotKept:
+        return boardFree && document.HasSnapshot();
+    case TWhen::CanUndo:
+        return boardFree && document.History().CanUndo();
+    case TWhen::CanRedo:
+        return boardFree && document.History().CanRedo();
+    }
+    return false;
+}
+
+void TForm1::UpdateControls() {
+    const bool runOn = autoRun->On();
+    for (TRadioGroup* group : ruleGroups) group->setEnabled(!runOn);
+    CtrButton->SetCaption(runOn ? kStopCaption : autoRun->Stopped() ? kRunAgainCaption : kRunCaption);
+    for (const TWindowCommand& command : Commands()) {
+        const bool allowed = Allowed(command.when);
+        if (command.button != nullptr) {
+            command.button(*this)->setEnabled(allowed);
+        } else if (command.item != nullptr && command.kind != TCommandKind::Separator) {
+            command.item(*this)->SetEnabled(allowed);
+        }
+    }
+    const bool boardFree = !WorkerOwnsBoard();
+    DragAcceptFiles(boardFree);
+    if (graphWindow != nullptr) graphWindow->SetBoardFree(boardFree);
+}
+
+// The handlers reached by name run their row's command, guard included.
+void TForm1::Click(const void* control) {
+    for (const TWindowCommand& command : Commands()) {
+        const void* own = command.button != nullptr ? static_cast<const void*>(command.button(*this))
+                          : command.item != nullptr ? static_cast<const void*>(command.item(*this))
+                                                    : nullptr;
+        if (own == control) {
+            RunCommand(command);
+            return;
+        }
+    }
+}
