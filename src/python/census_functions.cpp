@@ -12,6 +12,7 @@
 #include "census/soup.h"
 #include "engine/fate.h"
 #include "engine/rule_notation.h"
+#include "python/integer_argument.h"
 #include "python/python_board.h"
 #include "python/python_errors.h"
 #include "python/rule_argument.h"
@@ -50,12 +51,7 @@ py::list Census(const py::object& rule, const py::iterable& soups, const std::st
     TCensusUnit unit;
     unit.rule = RuleNumber(RuleArgument(rule));
     unit.root = root;
-    for (const py::handle soup : soups) {
-        unit.soups.push_back(soup.cast<std::int64_t>());
-        if (unit.soups.back() < 0) {
-            RaiseValueError("a soup's index is 0 or more, not " + std::to_string(unit.soups.back()));
-        }
-    }
+    unit.soups = SoupIndices(soups);
     TUnitResult result;
     {
         py::gil_scoped_release release;

@@ -14,6 +14,7 @@
 #include "options/census_options.h"
 #include "options/command_error.h"
 #include "engine/fate.h"
+#include "python/integer_argument.h"
 #include "python/python_errors.h"
 
 namespace py = pybind11;
@@ -35,14 +36,7 @@ void CheckRule(std::int64_t rule) {
 
 TCensusUnit Unit(std::int64_t rule, const std::string& root, const py::iterable& soups) {
     CheckRule(rule);
-    TCensusUnit unit{static_cast<std::int32_t>(rule), root, {}};
-    for (const py::handle soup : soups) {
-        unit.soups.push_back(soup.cast<std::int64_t>());
-        if (unit.soups.back() < 0) {
-            RaiseValueError("a soup's index is 0 or more, not " + std::to_string(unit.soups.back()));
-        }
-    }
-    return unit;
+    return {static_cast<std::int32_t>(rule), root, SoupIndices(soups)};
 }
 
 // (fate, transient, period, population, min_population, max_population,
@@ -181,6 +175,8 @@ there is no file or an empty one; a census with another max_gens is refused.)")
         .def_static(
             "merge",
             [](const std::vector<std::string>& inputs, const std::string& output) {
+                // Of no census there is no max_gens to give the merged one.
+                if (inputs.empty()) RaiseValueError("merge needs one census database or more");
                 Guarded([&] { TCensusDatabase::Merge(inputs, output, ZOLTEMIA_VERSION); });
             },
             py::arg("inputs"), py::arg("output"), "Merges censuses into a new one at output, as zoltemia-cli merge.");

@@ -2,7 +2,7 @@
 #include "python/python_board.h"
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 #include "engine/fast_forward.h"
 #include "engine/live_cells.h"
@@ -13,6 +13,22 @@
 namespace py = pybind11;
 
 namespace {
+
+// The values as `Wide`, each checked to fit the record's 32 bits.
+template <class Wide> TCellGrid CheckedGrid(const py::array& array) {
+    const auto wide = py::array_t<Wide, py::array::c_style | py::array::forcecast>::ensure(array);
+    const Wide* values = wide.data();
+    TCellGrid grid{};
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+        if (!std::in_range<std::int32_t>(values[i])) {
+            RaiseValueError("cells must fit in 32 bits, as in a board file; cell " + std::to_string(i / kBoardSide) +
+                            ", " + std::to_string(i % kBoardSide) + " holds " + std::to_string(values[i]));
+        }
+        // Row-major [x, y] is the record's column-by-column order.
+        grid[i] = static_cast<std::int32_t>(values[i]);
+    }
+    return grid;
+}
 
 // Any integer array numpy makes of `cells`, checked before a value is cut to
 // the record's 32 bits.
@@ -26,19 +42,8 @@ TCellGrid CellGrid(const py::handle& cells) {
         RaiseValueError("cells must be a 96 x 96 array indexed [x, y], not of shape " +
                         py::str(array.attr("shape")).cast<std::string>());
     }
-    const auto wide = py::array_t<std::int64_t, py::array::c_style | py::array::forcecast>::ensure(array);
-    const std::int64_t* values = wide.data();
-    TCellGrid grid{};
-    for (std::size_t i = 0; i < grid.size(); ++i) {
-        if (values[i] < std::numeric_limits<std::int32_t>::min() ||
-            values[i] > std::numeric_limits<std::int32_t>::max()) {
-            RaiseValueError("cells must fit in 32 bits, as in a board file; cell " + std::to_string(i / kBoardSide) +
-                            ", " + std::to_string(i % kBoardSide) + " holds " + std::to_string(values[i]));
-        }
-        // Row-major [x, y] is the record's column-by-column order.
-        grid[i] = static_cast<std::int32_t>(values[i]);
-    }
-    return grid;
+    // Unsigned values beyond int64 would wrap to negatives, so they are read as uint64.
+    return kind == 'u' ? CheckedGrid<std::uint64_t>(array) : CheckedGrid<std::int64_t>(array);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/rule_number.h"
 #include "engine/rule_notation.h"
 #include "english/error_text.h"
+#include "python/integer_argument.h"
 #include "python/python_errors.h"
 
 namespace py = pybind11;
@@ -41,20 +42,22 @@ TRuleTable RuleArgument(const py::handle& rule) {
         if (!rules) RaiseValueError(DescribeRuleError(rules.error()));
         return *rules;
     }
-    if (py::isinstance<py::int_>(rule) && !py::isinstance<py::bool_>(rule)) {
-        const long long number = rule.cast<long long>();
-        if (number < 0 || number >= kRuleNumbers) {
-            RaiseValueError(std::to_string(number) + ": rule numbers go from 0 to " + std::to_string(kRuleNumbers - 1));
+    // A numpy array has __index__ too, but is a sequence of codes.
+    if (PyIndex_Check(rule.ptr()) && !PySequence_Check(rule.ptr()) && !py::isinstance<py::bool_>(rule)) {
+        const TIntegerArgument number = IntegerArgument(rule, "rule numbers");
+        if (!number.value || *number.value < 0 || *number.value >= kRuleNumbers) {
+            RaiseValueError(number.text + ": rule numbers go from 0 to " + std::to_string(kRuleNumbers - 1));
         }
-        return RuleOfNumber(static_cast<std::int32_t>(number));
+        return RuleOfNumber(static_cast<std::int32_t>(*number.value));
     }
     if (py::isinstance<py::sequence>(rule)) {
+        const std::string shown = py::repr(rule).cast<std::string>();
         std::vector<long long> codes;
         for (const py::handle code : rule) {
-            if (!py::isinstance<py::int_>(code)) throw py::type_error("a rule's codes are ints");
-            codes.push_back(code.cast<long long>());
+            // A code too large for 64 bits is as unknown as 3.
+            codes.push_back(IntegerArgument(code, "a rule's codes").value.value_or(-1));
         }
-        return FromCodes(codes, py::repr(rule).cast<std::string>());
+        return FromCodes(codes, shown);
     }
     throw py::type_error(
         "a rule is B/S text such as \"B3/S23\", nine codes such as [2, 2, 1, 0, 2, 2, 2, 2, 2], or a rule number");

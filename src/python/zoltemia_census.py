@@ -9,16 +9,34 @@ as zoltemia-cli census: one transaction a task, soups already stored are
 skipped. A random sample of finished tasks is run again on another worker and
 written only if both agree.
 """
-import argparse
-import logging
-import math
-import os
-import random
-import signal
-import sys
-import time
+# Ctrl+C or SIGTERM is noted from the first moment and acted on where the census can stop cleanly, never as an
+# exception in the middle of starting or stopping the cluster; one before the handlers are in place ends it
+# here, before anything has begun.
+try:
+    import signal
+    import sys
 
-import zoltemia
+    class Interrupt:
+        requested = False
+
+        @staticmethod
+        def note(number, frame):
+            Interrupt.requested = True
+
+    if __name__ == "__main__":
+        for _number in (signal.SIGINT, signal.SIGTERM):
+            signal.signal(_number, Interrupt.note)
+except KeyboardInterrupt:
+    raise SystemExit(130) from None
+
+import argparse  # noqa: E402 (after the handlers: the imports take a second)
+import logging  # noqa: E402
+import math  # noqa: E402
+import os  # noqa: E402
+import random  # noqa: E402
+import time  # noqa: E402
+
+import zoltemia  # noqa: E402
 
 PROGRAM = "zoltemia-census"
 EXIT_SUCCESS, EXIT_BAD_INPUT, EXIT_USAGE, EXIT_INTERRUPTED = 0, 1, 2, 130
@@ -88,6 +106,15 @@ def parse_arguments(argv):
                         help="Give up reaching the scheduler after S seconds (default 10)")
     parser.add_argument("--version", action="version", version=f"{PROGRAM} {zoltemia.__version__}")
     args = parser.parse_args(argv)
+    # The host's bytes that are not UTF-8 come as lone surrogates; the census stores text.
+    for option in ("rules", "soups", "root", "max_gens", "output", "scheduler", "workers", "verify", "timeout"):
+        value = getattr(args, option)
+        if value is not None and not value.isascii():
+            try:
+                value.encode("utf-8")
+            except UnicodeEncodeError:
+                name = "-o" if option == "output" else "--" + option.replace("_", "-")
+                raise usage_error(f"{name}: not valid UTF-8") from None
     try:
         args.rule_numbers, args.first, args.last = zoltemia.census_selection(args.rules, args.soups, args.root)
     except ValueError as error:
@@ -113,11 +140,13 @@ def parse_arguments(argv):
 
 
 def pieces_to_run(database, args):
-    """(rule, root, first, stop) for every run of soups not stored yet, stop excluded."""
+    """(rule, root, first, stop) for every run of soups not stored yet, stop excluded; all of them without a
+    database."""
     pieces = []
     for rule in args.rule_numbers:
         start = args.first
-        for soup in database.stored_soups(rule, args.root, args.first, args.last) + [args.last + 1]:
+        stored = database.stored_soups(rule, args.root, args.first, args.last) if database else []
+        for soup in stored + [args.last + 1]:
             if soup > start:
                 pieces.append((rule, args.root, start, soup))
             start = soup + 1
@@ -202,19 +231,91 @@ class Progress:
 class Census:
     """Hands the tasks to the cluster, checks a sample on other workers and writes what agrees."""
 
-    def __init__(self, client, database, tasks, args):
-        self.client, self.database, self.args = client, database, args
-        self.waiting = list(reversed(tasks))
+    def __init__(self, database, args):
+        self.client, self.database, self.args = None, database, args
+        self.waiting = []
         self.random = random.Random()
         self.written = 0
         self.disagreements = 0
         self.unverified = 0
         self.verified = 0
         self.checks = {}  # verification future -> (task, results, first worker, pinned worker)
-        self.stop = False
+        self.tasks = {}  # future's key -> its task, for runs and checks
+        self.moved = set()  # keys of checks cancelled here to pin them elsewhere
+        self.orphans = []  # (task, results, worker, since when): checks waiting for another worker
+        self.without_workers = None  # since when the cluster has had none
 
     def workers(self):
-        return list(self.client.scheduler_info()["workers"])
+        """The workers' addresses; TaskError once the scheduler is lost (the client cancels every future then)."""
+        info = self.client.scheduler_info()
+        if self.client.status != "running" or "workers" not in info:
+            raise TaskError(f"lost the connection to the scheduler {self.client.scheduler.address}")
+        return list(info["workers"])
+
+    def look_for_workers(self):
+        """TaskError once the cluster has had no worker for --timeout seconds: the tasks would wait for ever."""
+        if self.workers():
+            self.without_workers = None
+        elif self.without_workers is None:
+            self.without_workers = time.monotonic()
+        elif time.monotonic() - self.without_workers > self.args.timeout:
+            raise TaskError(f"the cluster has had no workers for {self.args.timeout} s")
+
+    def on_cluster(self, pieces, pending):
+        """Runs the pieces on the cluster, creating the database once it answers; the exit status."""
+        if Interrupt.requested:
+            return EXIT_INTERRUPTED
+        silence_the_cluster()
+        client, cluster = connect(self.args)
+        try:
+            self.client = client
+            workers = self.wait_for_workers()
+            if Interrupt.requested:
+                return EXIT_INTERRUPTED
+            if self.database is None:
+                self.database = open_database(self.args)
+            self.waiting = list(reversed(tasks_of(pieces, pending, workers)))
+            progress = Progress(pending)
+            try:
+                self.run(progress)
+            except ValueError as error:  # the database's
+                raise Failure(EXIT_BAD_INPUT, str(error)) from None
+            except TaskError as error:
+                raise Failure(EXIT_BAD_INPUT, str(error)) from None
+            except Exception as error:  # the cluster's: its workers kept dying, say
+                first_line = str(error).strip().split("\n")[0]
+                raise Failure(EXIT_BAD_INPUT, f"the cluster failed: {type(error).__name__}: {first_line}") from None
+            finally:
+                progress.close()
+        finally:
+            disconnect(client, cluster)
+        return EXIT_INTERRUPTED if Interrupt.requested else EXIT_SUCCESS
+
+    def wait_for_workers(self):
+        """How many workers the cluster has, once it has one; TaskError after --timeout without any."""
+        deadline = time.monotonic() + self.args.timeout
+        while not Interrupt.requested:
+            try:
+                workers = len(self.workers())
+            except TaskError as error:
+                raise Failure(EXIT_BAD_INPUT, str(error)) from None
+            if workers:
+                return workers
+            if time.monotonic() > deadline:
+                raise Failure(EXIT_BAD_INPUT, f"the cluster has no workers: none came within {self.args.timeout} s")
+            time.sleep(0.1)
+        return 0
+
+    def discard(self):
+        """The database this run created and wrote nothing into goes again."""
+        if self.database is None:
+            return
+        self.database = None  # closed: the module's object is its only holder
+        for suffix in ("", "-journal", "-wal", "-shm"):
+            try:
+                os.remove(self.args.output + suffix)
+            except FileNotFoundError:
+                pass
 
     def check_elsewhere(self, ac, task, results, worker):
         """Runs `task` again pinned to a worker other than `worker`; False if there is none."""
@@ -226,6 +327,7 @@ class Census:
         check = self.client.submit(run_task, task, self.args.max_gens, pure=False, workers=[pinned],
                                    allow_other_workers=False, priority=1)
         self.checks[check] = (task, results, worker, pinned)
+        self.tasks[check.key] = task
         ac.add(check)
         return True
 
@@ -250,60 +352,78 @@ class Census:
                       "not written", file=sys.stderr)
             return
         if self.args.verify > 0 and self.random.random() < self.args.verify:
-            if self.check_elsewhere(ac, task, results, worker):
-                return
-            self.unverified += 1
+            if not self.check_elsewhere(ac, task, results, worker):
+                self.orphans.append((task, results, worker, time.monotonic()))
+            return
         self.write(task, results)
+
+    def place_orphans(self, ac):
+        """Checks that found no other worker try again (a lost worker's nanny may be starting it again); after
+        --timeout they are written unchecked, and counted."""
+        waiting, self.orphans = self.orphans, []
+        for task, results, worker, since in waiting:
+            if self.check_elsewhere(ac, task, results, worker):
+                continue
+            if time.monotonic() - since <= self.args.timeout:
+                self.orphans.append((task, results, worker, since))
+            else:
+                self.unverified += 1
+                self.write(task, results)
 
     def repin_orphans(self, ac):
         """A check pinned to a worker that left would wait for ever: pin it to another."""
-        if not self.checks:
-            return
         present = set(self.workers())
         for check, (task, results, worker, pinned) in list(self.checks.items()):
             if pinned not in present:
                 del self.checks[check]
+                self.moved.add(check.key)
                 check.cancel()
-                if not self.check_elsewhere(ac, task, results, worker):
-                    self.unverified += 1
-                    self.write(task, results)
+                self.orphans.append((task, results, worker, time.monotonic()))
+        self.place_orphans(ac)
 
     def run(self, progress):
         from distributed import as_completed
         ac = as_completed(with_results=True)
         queued = max(1, len(self.workers())) * (1 + QUEUED_PER_WORKER)
-        futures = {}
 
         def top_up():
-            while self.waiting and not self.stop and ac.count() < queued + len(self.checks):
+            while self.waiting and not Interrupt.requested and ac.count() < queued + len(self.checks):
                 task = self.waiting.pop()
                 future = self.client.submit(run_task, task, self.args.max_gens, pure=False)
-                futures[future.key] = task
+                self.tasks[future.key] = task
                 ac.add(future)
 
         top_up()
         last_look = time.monotonic()
-        while not ac.is_empty():
-            if self.stop:
+        while not ac.is_empty() or self.orphans:
+            if Interrupt.requested:
                 ac.clear()
                 break
             if not ac.has_ready():
                 time.sleep(0.01)
                 if time.monotonic() - last_look > 1:
+                    self.look_for_workers()
                     self.repin_orphans(ac)
                     queued = max(1, len(self.workers())) * (1 + QUEUED_PER_WORKER)
                     last_look = time.monotonic()
                 continue
             # next_batch hands over what came back as it is: a cancelled future (a check moved to another
-            # worker) with a CancelledError, a failed one with (type, error, traceback).
+            # worker, or every future once the scheduler is lost) with a CancelledError, a failed one with (type,
+            # error, traceback).
             for future, outcome in ac.next_batch(block=False):
                 if future.cancelled():
-                    continue
+                    if future.key in self.moved:
+                        continue
+                    self.workers()  # says the scheduler is lost, if it is
+                    raise TaskError(f"the cluster cancelled a task: {describe_pieces(self.tasks[future.key])}")
                 if future.status == "error":
                     error = outcome[1]
-                    raise TaskError(f"a task failed on the cluster: {type(error).__name__}: {error}")
+                    # KilledWorker's text runs over lines of advice; its first says what happened.
+                    first_line = str(error).strip().split("\n")[0]
+                    raise TaskError(f"{describe_pieces(self.tasks[future.key])}: failed on the cluster: "
+                                    f"{type(error).__name__}: {first_line}")
                 worker, results = outcome
-                self.finished(ac, future, futures.pop(future.key, None), worker, results)
+                self.finished(ac, future, self.tasks.pop(future.key), worker, results)
                 progress.update(self.written)
             top_up()
 
@@ -311,14 +431,35 @@ class Census:
 def connect(args):
     """A client of the scheduler at --scheduler, or of a new cluster of this machine's cores."""
     import dask
+    import multiprocessing.forkserver
+    import multiprocessing.resource_tracker
     from distributed import Client, LocalCluster
+    from distributed.utils import get_mp_context
     if args.scheduler is None:
         # Worker processes forked from a server that has imported distributed start in a fraction of the time
         # spawned ones take (a second or two of every census). Workers leave logs of their own; their deaths
-        # and restarts are told by the census.
+        # and restarts are told by the census. Every server (scheduler, workers, their HTTP ports) listens on
+        # 127.0.0.1 alone, on ports the system picks; there is no dashboard.
         with dask.config.set({"distributed.worker.multiprocessing-method": "forkserver"}):
-            cluster = LocalCluster(n_workers=args.workers or os.cpu_count(), threads_per_worker=1, processes=True,
-                                   host="127.0.0.1", dashboard_address=None, silence_logs=logging.ERROR)
+            get_mp_context()  # sets what the server preloads
+            # The workers are forked from a server started with SIGINT blocked, and keep it blocked: Ctrl+C at
+            # the terminal reaches the whole process group, and only this process is to act on it. Blocked, not
+            # ignored, so that one arriving meanwhile is kept for this process. The resource tracker comes first:
+            # starting, it guards itself and unblocks SIGINT on the way out.
+            multiprocessing.resource_tracker.ensure_running()
+            held = signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGINT})
+            try:
+                multiprocessing.forkserver.ensure_running()
+            finally:
+                signal.pthread_sigmask(signal.SIG_SETMASK, held)
+            try:
+                cluster = LocalCluster(n_workers=args.workers or os.cpu_count(), threads_per_worker=1,
+                                       processes=True, host="127.0.0.1", dashboard_address="127.0.0.1:0",
+                                       worker_dashboard_address="127.0.0.1:0", scheduler_kwargs={"dashboard": False},
+                                       silence_logs=logging.CRITICAL)
+            except Exception as error:
+                raise Failure(EXIT_BAD_INPUT, f"the cluster could not start: {type(error).__name__}: "
+                              f"{error}") from None
         return Client(cluster), cluster
     try:
         return Client(args.scheduler, timeout=args.timeout), None
@@ -330,58 +471,68 @@ def connect(args):
                           f"({error})") from None
 
 
-def census(args):
+def disconnect(client, cluster):
+    """Closes the client and a cluster of our own; what they say on the way out (comms closed under running
+    tasks) is no news."""
+    for part in (client, cluster):
+        if part is not None:
+            try:
+                part.close()
+            except Exception:
+                pass
+
+
+def silence_the_cluster():
+    """distributed and the tornado loop under it log every closed comm and lost worker, tracebacks included, on
+    loggers with levels of their own; the census logs nothing itself, and says what happened in a line."""
+    logging.disable(logging.CRITICAL)
+
+
+def open_database(args):
     try:
-        database = zoltemia.CensusDatabase(args.output, args.max_gens)
+        return zoltemia.CensusDatabase(args.output, args.max_gens)
+    except ValueError as error:
+        raise Failure(EXIT_BAD_INPUT, str(error)) from None
+
+
+def census(args):
+    asked = len(args.rule_numbers) * (args.last - args.first + 1)
+    # A census already there tells what is left to do. A new one is created only once the cluster answers, so that
+    # a run that cannot start leaves nothing behind, as zoltemia-cli creates nothing on an error.
+    existing = os.path.exists(args.output) and not (os.path.isfile(args.output) and os.path.getsize(args.output) == 0)
+    database = open_database(args) if existing else None
+    try:
         pieces = pieces_to_run(database, args)
     except ValueError as error:
         raise Failure(EXIT_BAD_INPUT, str(error)) from None
-    asked = len(args.rule_numbers) * (args.last - args.first + 1)
     pending = sum(stop - first for _, _, first, stop in pieces)
-    interrupted = False
     if pieces:
-        logging.getLogger("distributed").setLevel(logging.ERROR)
-        client, cluster = connect(args)
+        work = Census(database, args)
         try:
-            workers = max(1, len(client.scheduler_info()["workers"]))
-            work = Census(client, database, tasks_of(pieces, pending, workers), args)
-
-            def on_signal(number, frame):
-                work.stop = True
-
-            previous = {number: signal.signal(number, on_signal) for number in (signal.SIGINT, signal.SIGTERM)}
-            progress = Progress(pending)
-            try:
-                work.run(progress)
-            except ValueError as error:  # the database's
-                raise Failure(EXIT_BAD_INPUT, str(error)) from None
-            except TaskError as error:
-                raise Failure(EXIT_BAD_INPUT, str(error)) from None
-            except Exception as error:  # the cluster's: its workers kept dying, say
-                raise Failure(EXIT_BAD_INPUT, f"the cluster failed: {type(error).__name__}: {error}") from None
-            finally:
-                progress.close()
-                for number, handler in previous.items():
-                    signal.signal(number, handler)
-            interrupted = work.stop
+            status = work.on_cluster(pieces, pending)
         finally:
-            client.close()
-            if cluster is not None:
-                cluster.close()
+            if database is None and work.written == 0:
+                work.discard()
         held = asked - pending + work.written
-        if work.verified or work.unverified:
-            print(f"{PROGRAM}: {work.verified} tasks checked on another worker"
-                  + (f", {work.unverified} not (no other worker)" if work.unverified else ""), file=sys.stderr)
-        if interrupted:
-            if work.disagreements:
-                print(f"{PROGRAM}: {work.disagreements} tasks disagreed between workers and were not written",
-                      file=sys.stderr)
-            print(f"{PROGRAM}: interrupted: {args.output} holds {held} of the {asked} soups asked for; run the same "
-                  "command again to go on", file=sys.stderr)
-            return EXIT_INTERRUPTED
+        if work.verified:
+            print(f"{PROGRAM}: {work.verified} tasks checked on another worker", file=sys.stderr)
         if work.disagreements:
-            raise Failure(EXIT_BAD_INPUT, f"{work.disagreements} tasks disagreed between workers and were not "
-                          f"written; {args.output} holds {held} of the {asked} soups asked for")
+            print(f"{PROGRAM}: {work.disagreements} tasks disagreed between workers and were not written",
+                  file=sys.stderr)
+        if work.unverified:
+            print(f"{PROGRAM}: {work.unverified} tasks could not be checked, for want of another worker, and were "
+                  "written unchecked", file=sys.stderr)
+        if status == EXIT_INTERRUPTED:
+            if work.database is None:
+                print(f"{PROGRAM}: interrupted before any soup was written; {args.output} was not created",
+                      file=sys.stderr)
+            else:
+                print(f"{PROGRAM}: interrupted: {args.output} holds {held} of the {asked} soups asked for; run the "
+                      "same command again to go on", file=sys.stderr)
+            return EXIT_INTERRUPTED
+        if work.disagreements or work.unverified:
+            raise Failure(EXIT_BAD_INPUT, f"{args.output} holds {held} of the {asked} soups asked for, not all "
+                          f"checked as --verify {args.verify} asks")
     print(f"{asked} soups of {len(args.rule_numbers)} rules in {args.output} ({asked - pending} were there already)")
     return EXIT_SUCCESS
 

@@ -48,6 +48,16 @@ class Agreement(TempDirTest):
                 np.testing.assert_array_equal(loaded.cells, cells)
                 self.assertEqual((loaded.generation, loaded.population, loaded.codes), (generation, population, codes))
 
+    def test_population_is_counted_as_info_counts_it_not_taken_from_the_file(self):
+        cells, generation, _, codes = board_file_fields(self.path("soup.lfd"))
+        words = np.fromfile(self.path("soup.lfd"), dtype="<i4")
+        words[9217] = 999
+        words.tofile(self.path("lying.lfd"))
+        counted = int(run_cli("info", self.path("lying.lfd")).split("population: ")[1].split()[0])
+        board = zoltemia.load(self.path("lying.lfd"))
+        self.assertEqual((board.population, counted), (int((cells == 1).sum()),) * 2)
+        self.assertIn(f"population {counted}>", repr(board))
+
     def test_step_gives_the_board_of_run(self):
         for board, rule in self.cases():
             with self.subTest(board=board, rule=rule):

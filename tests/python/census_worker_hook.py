@@ -5,6 +5,8 @@
 #             act while the census runs
 #   fault:N   units of rule N come back with the first soup's population one
 #             too high, as a faulty machine would hand them back
+#   die:N     the worker process dies on a unit of rule N, as on a machine
+#             that crashes on it
 import os
 import time
 
@@ -16,6 +18,8 @@ _mode = os.environ.get("ZOLTEMIA_TEST_WORKER", "")
 
 
 def _hooked(rule, root, soups, max_gens):
+    if _mode == f"die:{rule}":
+        os._exit(1)
     fates, thumbnail = _run(rule, root, soups, max_gens)
     if _mode == "slow":
         time.sleep(0.1)

@@ -3,6 +3,7 @@
 # zoltemia-cli census of the same build, table by table.
 import json
 import os
+import re
 import signal
 import socket
 import sqlite3
@@ -41,6 +42,76 @@ def soup_count(path):
         return 0
 
 
+def descendants(pid):
+    """`pid` and every process below it."""
+    children = {}
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                parent = int(f.read().rsplit(")", 1)[1].split()[1])
+        except (ValueError, OSError, IndexError):
+            continue
+        children.setdefault(parent, []).append(int(entry))
+    found, waiting = [], [pid]
+    while waiting:
+        found.append(waiting.pop())
+        waiting += children.get(found[-1], [])
+    return found
+
+
+def listening_addresses(pids):
+    """The local addresses ("127.0.0.1", "::", ...) of every TCP socket the processes listen on."""
+    inodes = set()
+    for pid in pids:
+        try:
+            for fd in os.listdir(f"/proc/{pid}/fd"):
+                link = os.readlink(f"/proc/{pid}/fd/{fd}")
+                if link.startswith("socket:["):
+                    inodes.add(link[8:-1])
+        except OSError:
+            continue
+    addresses = []
+    for table, family in (("/proc/net/tcp", socket.AF_INET), ("/proc/net/tcp6", socket.AF_INET6)):
+        with open(table) as f:
+            for line in f.readlines()[1:]:
+                fields = line.split()
+                if fields[3] == "0A" and fields[9] in inodes:  # LISTEN
+                    raw = bytes.fromhex(fields[1].split(":")[0])
+                    # The kernel prints each 32-bit word in host (little-endian) order.
+                    raw = b"".join(raw[i:i + 4][::-1] for i in range(0, len(raw), 4))
+                    addresses.append(socket.inet_ntop(family, raw))
+    return addresses
+
+
+def catches_sigterm(pid):
+    """Whether the process has its own SIGTERM handler in place (Python's own start has none)."""
+    with open(f"/proc/{pid}/status") as f:
+        caught = next(line for line in f if line.startswith("SigCgt:")).split()[1]
+    return bool(int(caught, 16) & (1 << (signal.SIGTERM - 1)))
+
+
+def wait_for(condition, what, seconds=60):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"no {what} within {seconds} s")
+        time.sleep(0.02)
+
+
+def session_left(session):
+    """Processes still in the session the census was started in."""
+    left = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            if int(fields[3]) == session and fields[0] != "Z":
+                left.append(int(entry))
+        except (ValueError, OSError, IndexError):
+            continue
+    return left
+
+
 class Cluster:
     """dask-scheduler and dask-worker processes on 127.0.0.1, each worker with `hooks` (one environment a
     worker, None for no hook); stopped on leaving."""
@@ -77,10 +148,19 @@ class Cluster:
     def worker_pids(self):
         return self.client.run(os.getpid)
 
+    def kill(self, which):
+        """SIGKILL to the scheduler ("scheduler") or to every dask-worker with its nanny ("workers")."""
+        for process in self.processes[:1] if which == "scheduler" else self.processes[1:]:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        if which == "scheduler":
+            self.client.close(timeout=5)
+
     def __exit__(self, *exc):
         self.client.close()
         for process in reversed(self.processes):
-            os.killpg(process.pid, signal.SIGTERM)
+            if process.poll() is None:  # not killed by the test
+                os.killpg(process.pid, signal.SIGTERM)
         for process in reversed(self.processes):
             try:
                 process.wait(timeout=10)
@@ -140,6 +220,80 @@ class LocalCluster(CensusTest):
         again = self.assertSucceeds(run_census(*args, "--soups", "0..9", "-o", self.path("part.sqlite")))
         self.assertIn("(110 were there already)", again.stdout)
 
+    def test_its_own_cluster_listens_on_127_0_0_1_alone(self):
+        # A port the dashboard would have taken, held here: nothing may fall back from it with a warning.
+        holder = socket.socket()
+        self.addCleanup(holder.close)
+        try:
+            holder.bind(("127.0.0.1", 8787))
+            holder.listen()
+        except OSError:
+            pass
+        census = subprocess.Popen([sys.executable, CENSUS, "--rules", "18400..18470", "--soups", "0..40",
+                                   "--max-gens", "3000", "--workers", "2", "-o", self.path("a.sqlite")],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.addCleanup(lambda: census.poll() is None and (census.kill(), census.wait()))
+        wait_for(lambda: soup_count(self.path("a.sqlite")) > 0, "soup written")
+        processes = descendants(census.pid)
+        addresses = listening_addresses(processes)
+        out, err = census.communicate(timeout=300)
+        self.assertEqual(census.returncode, 0, err)
+        # The scheduler, the nannies and both workers, each with its HTTP port.
+        self.assertGreaterEqual(len(addresses), 6, addresses)
+        self.assertEqual(set(addresses), {"127.0.0.1"})
+        self.assertNotIn("8787", err)
+
+    def test_checks_that_cannot_run_are_said_and_fail(self):
+        result = run_census("--rules", "18460..18463", "--soups", "0..9", "--max-gens", "300", "--workers", "1",
+                            "--verify", "1", "-o", self.path("a.sqlite"))
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("zoltemia-census: 4 tasks could not be checked, for want of another worker, and were "
+                      "written unchecked\n", result.stderr)
+        self.assertIn("a.sqlite holds 40 of the 40 soups asked for, not all checked as --verify 1.0 asks",
+                      result.stderr)
+        self.assertEqual(soup_count(self.path("a.sqlite")), 40)
+
+    def signalled(self, number, moment):
+        """The census stopped by `number` once `moment` (a function of its pid) holds: SIGINT to its process group,
+        as a terminal sends Ctrl+C, SIGTERM to it alone, as kill does. (status, standard error)."""
+        census = subprocess.Popen([sys.executable, CENSUS, "--rules", "18400..18470", "--soups", "0..40",
+                                   "--max-gens", "3000", "--workers", "2", "-o", self.path("a.sqlite")],
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+        self.addCleanup(lambda: census.poll() is None and (os.killpg(census.pid, signal.SIGKILL), census.wait()))
+        wait_for(lambda: moment(census.pid), "moment to signal")
+        (os.killpg if number == signal.SIGINT else os.kill)(census.pid, number)
+        out, err = census.communicate(timeout=300)
+        # Its workers, the fork server and the resource tracker go with it.
+        wait_for(lambda: not session_left(census.pid), "end of every process of the census")
+        self.assertNotIn("Traceback", err)
+        self.assertNotIn("leaked", err)
+        for line in err.splitlines():
+            self.assertTrue(line.startswith("zoltemia-census: "), err)
+        return census.returncode, err
+
+    def test_ctrl_c_or_sigterm_at_any_moment_stops_it_cleanly(self):
+        def starting(pid):
+            # The fork server is up and the cluster not yet: no worker has a socket.
+            return len(descendants(pid)) >= 3 and not listening_addresses(descendants(pid)[1:])
+
+        moments = {"as the program starts": catches_sigterm, "while the cluster starts": starting}
+        for number in (signal.SIGINT, signal.SIGTERM):
+            for name, moment in moments.items():
+                with self.subTest(signal=number.name, moment=name):
+                    status, err = self.signalled(number, moment)
+                    self.assertEqual(status, 130, err)
+                    self.assertIn("interrupted", err)
+                    self.assertFalse(os.path.exists(self.path("a.sqlite")), "a census that wrote nothing")
+        for number in (signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=number.name, moment="mid-run"):
+                # Resumed by the second: signalled once it has written some of its own.
+                before = soup_count(self.path("a.sqlite"))
+                status, err = self.signalled(number, lambda pid: soup_count(self.path("a.sqlite")) > before)
+                self.assertEqual(status, 130, err)
+                held = soup_count(self.path("a.sqlite"))
+                self.assertIn(f"interrupted: {self.path('a.sqlite')} holds {held} of the 2911 soups asked for", err)
+                self.assertLess(held, 2911)
+
     def test_refusals_are_the_clis(self):
         for args in (["--max-gens", "x"], ["--max-gens", "10000001"], ["--soups", "5..1"], ["--soups", "0..x"],
                      ["--rules", "B9/S1"], ["--rules", "0..19683"], ["--root", ""],
@@ -164,11 +318,15 @@ class LocalCluster(CensusTest):
         for args, message in ((["--verify", "1.5"], "--verify 1.5: give a fraction from 0 to 1"),
                               (["--workers", "0"], "--workers: Value 0 not in range 1 to 4096"),
                               (["--scheduler", "tcp://127.0.0.1:8786", "--workers", "2"], "--workers: the workers"),
-                              ([], "census needs -o OUT.sqlite")):
+                              ([], "census needs -o OUT.sqlite"),
+                              (["--root", os.fsdecode(b"\xff"), "-o", self.path("b.sqlite")],
+                               "--root: not valid UTF-8")):
             with self.subTest(args=args):
                 result = run_census(*args)
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertIn(message, result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
+                self.assertFalse(os.path.exists(self.path("b.sqlite")))
 
 
 class Scheduler(CensusTest):
@@ -232,6 +390,37 @@ class Scheduler(CensusTest):
         bad = run_census("--rules", "5", "-o", self.path("a.sqlite"), "--scheduler", "nonsense")
         self.assertEqual(bad.returncode, 2, bad.stderr)
         self.assertIn("--scheduler nonsense: not a scheduler's address, such as tcp://HOST:8786", bad.stderr)
+        # Nothing was created, so a run with another --max-gens is not refused for it.
+        self.assertFalse(os.path.exists(self.path("a.sqlite")))
+
+    def test_failures_of_the_cluster_are_said_in_a_line(self):
+        args = ["--rules", "18440..18479", "--soups", "0..15", "--root", "r", "--max-gens", "500", "--verify", "0"]
+        slow = [{"ZOLTEMIA_TEST_WORKER": "slow"}] * 2
+        cases = [
+            ("scheduler", slow, 3, "zoltemia-census: lost the connection to the scheduler tcp://127.0.0.1:"),
+            ("workers", slow, 3, "zoltemia-census: the cluster has had no workers for 3 s$"),
+            # Dask gives up on a task once it has killed four workers; the nannies start them again meanwhile.
+            (None, [{"ZOLTEMIA_TEST_WORKER": "die:18470"}] * 2, 60,
+             r"zoltemia-census: rule 18470 \(B4567/S234567\), root 'r', soups 0..15; .*: failed on the cluster: "
+             "KilledWorker: "),
+        ]
+        for killed, hooks, timeout, message in cases:
+            with self.subTest(killed=killed, message=message):
+                os.mkdir(self.path(str(killed)))
+                output = self.path(f"{killed}/census.sqlite")
+                with Cluster(self.path(str(killed)), hooks) as cluster:
+                    census = subprocess.Popen([sys.executable, CENSUS, *args, "--timeout", str(timeout), "-o", output,
+                                               "--scheduler", cluster.address], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                              text=True)
+                    self.addCleanup(lambda: census.poll() is None and (census.kill(), census.wait()))
+                    if killed:
+                        wait_for(lambda: soup_count(output) > 0, "soup written")
+                        cluster.kill(killed)
+                    out, err = census.communicate(timeout=300)
+                self.assertEqual(census.returncode, 1, err)
+                said = [line for line in err.splitlines() if not re.fullmatch(r"zoltemia-census: \d+ of 640 soups", line)]
+                self.assertEqual(len(said), 1, err)
+                self.assertRegex(said[0], "^" + message)
 
 
 if __name__ == "__main__":

@@ -89,6 +89,20 @@ class FileErrors(TempDirTest):
         self.assertEqual(["zoltemia-cli: warning: " + str(w.message) for w in caught], expected)
         self.assertTrue(all(w.category is UserWarning for w in caught))
 
+    def test_a_full_device_is_no_space_left(self):
+        # A device takes the bytes as they come, a board file where its name tells no format.
+        for call in (lambda: zoltemia.Board().save("/dev/full"), lambda: zoltemia.Board().save("/dev/full", "rle")):
+            with self.assertRaises(OSError) as raised:
+                call()
+            self.assertEqual(raised.exception.errno, errno.ENOSPC)
+            self.assertEqual(str(raised.exception), "/dev/full: cannot write: the disk is full")
+        zoltemia.Board().save("/dev/null")
+
+    def test_a_merge_of_no_census_is_refused(self):
+        with self.assertRaisesRegex(ValueError, "merge needs one census database or more"):
+            zoltemia.CensusDatabase.merge([], self.path("merged.sqlite"))
+        self.assertFalse(os.path.exists(self.path("merged.sqlite")))
+
     @unittest.skipUnless(os.geteuid() == 0, "needs root to become another user")
     def test_refused_access_is_permission_error(self):
         os.chmod(self.dir, 0o755)
@@ -158,6 +172,32 @@ class ValueErrors(unittest.TestCase):
                     call()
         with self.assertRaises(TypeError):
             zoltemia.Board(rule=3.5)
+
+    def test_numbers_beyond_their_type_are_the_modules_errors(self):
+        # The value the caller gave is named, not one wrapped or cut to fit.
+        too_big = 2**64 - 1
+        cases = [
+            (lambda: zoltemia.Board(np.full((96, 96), too_big, dtype=np.uint64)), ValueError, f"holds {too_big}"),
+            (lambda: zoltemia.Board(np.full((96, 96), 2**63 - 1, dtype=np.int64)), ValueError, f"holds {2**63 - 1}"),
+            (lambda: zoltemia.Board(None, 2**70), ValueError, f"{2**70}: rule numbers go from 0 to 19682"),
+            (lambda: zoltemia.Board(rule=[2, 2, 1, 0, 2, 2, 2, 2, 2**70]), ValueError, "nine"),
+            (lambda: zoltemia.Board(rule=[2, 2, 1, 0, 2, 2, 2, 2, 2.0]), TypeError, "codes must be ints, not float"),
+            (lambda: zoltemia.census(18467, soups="01"), TypeError, "soups must be ints, not str"),
+            (lambda: zoltemia.census(18467, soups=[1.0]), TypeError, "soups must be ints, not float"),
+            (lambda: zoltemia.census(18467, soups=[2**70]), ValueError, f"at most {2**63 - 1}, not {2**70}"),
+            (lambda: zoltemia.census(18467, soups=[-2**70]), ValueError, f"0 or more, not {-2**70}"),
+            (lambda: zoltemia.run_census_unit(18467, "r", ["0"], 10), TypeError, "soups must be ints, not str"),
+        ]
+        for call, kind, words in cases:
+            with self.subTest(words=words):
+                with self.assertRaisesRegex(kind, words):
+                    call()
+        # numpy's integers are ints: as cells, rule numbers, codes and soups.
+        self.assertEqual(zoltemia.Board(np.full((96, 96), 1, dtype=np.uint64)).population, 9216)
+        codes = np.array([2, 2, 1, 0, 2, 2, 2, 2, 2])
+        self.assertEqual(zoltemia.Board(rule=codes).rule, "B3/S23")
+        self.assertEqual(zoltemia.Board(rule=np.int64(18467)).rule, "B3/S23")
+        self.assertEqual(zoltemia.census(codes, soups=np.arange(2)), zoltemia.census(18467, soups=[0, 1]))
 
 
 if __name__ == "__main__":
