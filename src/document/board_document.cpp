@@ -68,6 +68,14 @@ void TBoardDocument::Shift(TShiftDirection direction) {
     Notify(&TBoardListener::CommandsChanged);
 }
 
+void TBoardDocument::Invert() {
+    BeginChange();
+    InvertCells(board_);
+    EndChange();
+    Notify(&TBoardListener::CellsEdited);
+    Notify(&TBoardListener::CommandsChanged);
+}
+
 void TBoardDocument::Stamp(const TPattern& pattern, std::int32_t left, std::int32_t top) {
     BeginChange();
     StampPattern(pattern, left, top, board_);

@@ -45,6 +45,7 @@ public:
     void Clear();
     void Scatter(TRandom& random);
     void Shift(TShiftDirection direction);
+    void Invert();
     // The pattern's live cells with its box's top-left at (left, top).
     void Stamp(const TPattern& pattern, std::int32_t left, std::int32_t top);
     void SetRules(const TRuleTable& rules);

@@ -39,6 +39,15 @@ void ClearBoard(TBoardState& board) {
     board.population = 0;
 }
 
+void InvertCells(TBoardState& board) {
+    std::int32_t alive = 0;
+    for (std::int32_t& cell : board.cells) {
+        cell = cell == cellDead ? cellAlive : cellDead;
+        alive += cell;
+    }
+    board.population = alive;
+}
+
 void ScatterRandom(TBoardState& board, TRandom& random, const TCellPlaced& placed) {
     const std::int32_t attempts = 10 + random.R(11);
     for (std::int32_t i = 0; i < attempts; ++i) {

@@ -18,6 +18,11 @@ std::int32_t ToggleCell(TBoardState& board, std::int32_t x, std::int32_t y);
 // All cells dead, generation and population 0; rules and prevCells are kept.
 void ClearBoard(TBoardState& board);
 
+// Every cell flipped as ToggleCell flips one: an empty cell comes alive, any
+// other value is cleared. population follows; generation, rules and prevCells
+// stay.
+void InvertCells(TBoardState& board);
+
 // Called right after each cell that ScatterRandom places.
 using TCellPlaced = std::function<void(std::int32_t x, std::int32_t y)>;
 

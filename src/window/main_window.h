@@ -181,6 +181,8 @@ private:
     TRandom random{0};
     TBoardState copyBoard{};
     std::unique_ptr<TRuleAtlasForm> ruleAtlas;
+    // The menu item each row of the command table made, null for a button.
+    std::vector<TMenuItem*> commandItems;
 };
 
 extern TForm1* Form1;

@@ -103,6 +103,10 @@ const std::vector<TWindowCommand>& TForm1::Commands() {
          .keys = {Ctrl(Qt::Key_V)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.PasteFromClipboard(); }},
+        {.kind = Command,
+         .caption = QStringLiteral("反転(&I)"),
+         .when = BoardFree,
+         .run = [](TForm1& w) { w.document.Invert(); }},
 
         {.kind = Submenu,
          .item = MenuSlot<&TForm1::MenuMove>,
@@ -186,12 +190,11 @@ const std::vector<TWindowCommand>& TForm1::Commands() {
 void TForm1::BuildMenus() {
     TMenuItem* submenu = nullptr;
     for (const TWindowCommand& command : Commands()) {
-        if (command.kind == TCommandKind::Button) {
-            command.button(*this)->OnClick = [this, &command] { RunCommand(command); };
-            continue;
-        }
         TMenuItem* item = nullptr;
         switch (command.kind) {
+        case TCommandKind::Button:
+            command.button(*this)->OnClick = [this, &command] { RunCommand(command); };
+            break;
         case TCommandKind::Submenu:
             item = submenu = MainMenu1.AddSubmenu(command.caption);
             break;
@@ -208,10 +211,11 @@ void TForm1::BuildMenus() {
             item = submenu->Add(QStringLiteral("-"));
             break;
         case TCommandKind::Command:
-        case TCommandKind::Button:
             item = submenu->Add(command.caption);
             break;
         }
+        commandItems.push_back(item);
+        if (item == nullptr) continue;
         if (!command.keys.isEmpty()) item->SetShortCuts(command.keys);
         if (command.run != nullptr) item->OnClick = [this, &command](TMenuItem*) { RunCommand(command); };
         if (command.item != nullptr) command.item(*this) = item;
@@ -244,12 +248,14 @@ void TForm1::UpdateControls() {
     const bool runOn = autoRun->On();
     for (TRadioGroup* group : ruleGroups) group->setEnabled(!runOn);
     CtrButton->SetCaption(runOn ? kStopCaption : autoRun->Stopped() ? kRunAgainCaption : kRunCaption);
-    for (const TWindowCommand& command : Commands()) {
+    const std::vector<TWindowCommand>& commands = Commands();
+    for (std::size_t row = 0; row < commands.size(); ++row) {
+        const TWindowCommand& command = commands[row];
         const bool allowed = Allowed(command.when);
-        if (command.button != nullptr) {
+        if (command.kind == TCommandKind::Button) {
             command.button(*this)->setEnabled(allowed);
-        } else if (command.item != nullptr && command.kind != TCommandKind::Separator) {
-            command.item(*this)->SetEnabled(allowed);
+        } else if (command.kind != TCommandKind::Separator) {
+            commandItems[row]->SetEnabled(allowed);
         }
     }
     const bool boardFree = !WorkerOwnsBoard();
@@ -259,12 +265,11 @@ void TForm1::UpdateControls() {
 
 // The handlers reached by name run their row's command, guard included.
 void TForm1::Click(const void* control) {
-    for (const TWindowCommand& command : Commands()) {
-        const void* own = command.button != nullptr ? static_cast<const void*>(command.button(*this))
-                          : command.item != nullptr ? static_cast<const void*>(command.item(*this))
-                                                    : nullptr;
-        if (own == control) {
-            RunCommand(command);
+    const std::vector<TWindowCommand>& commands = Commands();
+    for (std::size_t row = 0; row < commands.size(); ++row) {
+        const bool button = commands[row].kind == TCommandKind::Button;
+        if ((button ? static_cast<const void*>(commands[row].button(*this)) : commandItems[row]) == control) {
+            RunCommand(commands[row]);
             return;
         }
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Clear with its question, random scatter, the memory snapshot and the shifts.
+// Clear with its question, random scatter, the memory snapshot, the shifts and
+// the inversion.
 #include "command_fixture.h"
 #include "modal.h"
 
@@ -7,6 +8,7 @@ namespace {
 
 using ScatterTest = WindowTest;
 using ShiftTest = WindowTest;
+using InvertTest = WindowTest;
 
 using ClearQuestionTest = BoardWithHistory;
 
@@ -170,6 +172,42 @@ TEST_F(ShiftTest, PatternMovesCellsPushedOffAreLostAndTheRulesStay) {
         EXPECT_EQ(before->rules[5], ruleBirth);
         EXPECT_EQ(RulesOf(Selected()), before->rules);
     }
+}
+
+// "編集(&E)" → "反転(&I)": every cell flipped and painted, generation and rules
+// kept, one step that "元に戻す" takes back whole; nothing while a run owns
+// the board.
+TEST_F(InvertTest, FlipsTheWholeBoardAsOneStepAndWaitsForAStoppedRun) {
+    QAction* invert = nullptr;
+    for (QAction* action : form->MenuEdit->Submenu()->actions()) {
+        if (action->text() == QStringLiteral("反転(&I)")) invert = action;
+    }
+    ASSERT_NE(invert, nullptr) << "no 反転(&I) in 編集(&E)";
+    DrawCells(Glider(30, 30));
+    form->NextButton->click();
+    const auto before = CopyOf(Board());
+
+    invert->trigger();
+    auto expected = CopyOf(*before);
+    for (std::int32_t& cell : expected->cells) cell = cell == cellAlive ? cellDead : cellAlive;
+    expected->population = kCellCount - before->population;
+    EXPECT_TRUE(SameBoard(Board(), *expected));
+    EXPECT_TRUE(ShowsBoard(*expected));
+    EXPECT_EQ(PopulationText(), QStringLiteral("生物数 %1").arg(expected->population));
+    EXPECT_EQ(GenerationText(), QStringLiteral("世代 1"));
+    form->MenuUndo->Click();
+    EXPECT_TRUE(SameBoard(Board(), *before));
+    EXPECT_TRUE(ShowsBoard(*before));
+
+    form->CtrButton->click();
+    ASSERT_TRUE(WaitForShownGeneration(before->generation + 2));
+    EXPECT_FALSE(invert->isEnabled());
+    form->CtrButton->click();
+    ASSERT_TRUE(WaitForHandBack());
+    const auto stopped = CopyOf(Board());
+    EXPECT_TRUE(invert->isEnabled());
+    invert->trigger();
+    EXPECT_EQ(Board().population, kCellCount - stopped->population);
 }
 
 } // namespace

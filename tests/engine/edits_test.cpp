@@ -126,6 +126,28 @@ TEST(ClearBoard, EmptiesCellsAndCountersButKeepsRulesAndPrevCells) {
     EXPECT_TRUE(SameRecord(*board, expected));
 }
 
+// ---------------------------------------------------------------- InvertCells
+
+// Each cell as a toggle would leave it, whatever value it held; the count
+// follows, and nothing else changes.
+TEST(InvertCells, FlipsEveryCellAsAToggleDoesAndRecountsTheLiving) {
+    auto board = BusyBoard(11, {0, 1, 2, -1});
+    TBoardState expected = *board;
+    std::int32_t alive = 0;
+    for (std::int32_t& cell : expected.cells) {
+        cell = cell == 0 ? 1 : 0;
+        alive += cell;
+    }
+    expected.population = alive;
+
+    InvertCells(*board);
+    EXPECT_TRUE(SameRecord(*board, expected));
+    InvertCells(*board); // a plain board of 0 and 1 comes back whole
+    for (std::int32_t& cell : expected.cells) cell = 1 - cell;
+    expected.population = kCellCount - alive;
+    EXPECT_TRUE(SameRecord(*board, expected));
+}
+
 // ------------------------------------------------------------- ScatterRandom
 
 // What a scatter must do, worked out with a second generator of the same seed:

@@ -260,9 +260,9 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
          {QStringLiteral("状況保存(&S)"), QStringLiteral("状況読込み(&L)"), QStringLiteral("-"),
           QStringLiteral("終了(&X)")}},
         {form->MenuEdit,
-         {form->MenuUndo, form->MenuRedo, form->N2, form->MenuCopy, form->MenuPaste},
+         {form->MenuUndo, form->MenuRedo, form->N2, form->MenuCopy, form->MenuPaste, nullptr},
          {QStringLiteral("元に戻す(&U)"), QStringLiteral("やり直し(&R)"), QStringLiteral("-"),
-          QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)")}},
+          QStringLiteral("コピー(&C)"), QStringLiteral("貼り付け(&P)"), QStringLiteral("反転(&I)")}},
         {form->MenuMove,
          {form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft},
          {QStringLiteral("上(&U)"), QStringLiteral("右(&R)"), QStringLiteral("下(&D)"), QStringLiteral("左(&L)")}},
@@ -280,8 +280,13 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
         const QList<QAction*> shown = row.submenu->Submenu()->actions();
         ASSERT_EQ(shown.size(), static_cast<qsizetype>(row.items.size()));
         for (std::size_t i = 0; i < row.items.size(); ++i) {
-            EXPECT_EQ(shown[static_cast<qsizetype>(i)], row.items[i]->Action()) << "place " << i;
-            EXPECT_EQ(row.items[i]->Caption(), row.captions[static_cast<qsizetype>(i)]);
+            // An item the window keeps no member for is known by its caption.
+            const QAction* action = shown[static_cast<qsizetype>(i)];
+            if (row.items[i] != nullptr) {
+                EXPECT_EQ(action, row.items[i]->Action()) << "place " << i;
+            }
+            const QString caption = row.items[i] != nullptr ? row.items[i]->Caption() : action->text();
+            EXPECT_EQ(caption, row.captions[static_cast<qsizetype>(i)]);
         }
     }
     EXPECT_TRUE(form->N1->Action()->isSeparator());
