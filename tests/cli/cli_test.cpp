@@ -127,6 +127,7 @@ TEST_F(Cli, ExitStatusesAndMessages) {
          2,
          "--rule B36/S23: a cell is born on 6 but does not survive on 6",
          ""},
+        {{"run", "glider.rle", "-n", "1", "-o", "x.rle", "--rule", ""}, 2, "--rule: the rule is empty", ""},
         {{"render", "glider.rle", "-o", "x.gif", "--scale", "9"}, 2, "at most 8 times", ""},
         {{"render", "glider.rle", "-o", "x.png", "--scale", "0"}, 2, "--scale 0: K must be 1 or more", ""},
         {{"render", "glider.rle", "-o", "x.png", "-n", "-1"}, 2, "Value -1 not in range 0 to 1000000000", ""},
