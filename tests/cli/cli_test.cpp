@@ -244,8 +244,15 @@ TEST_F(Cli, WritingAPatternSaysWhatItLeavesOut) {
     EXPECT_EQ(cells.status, 0);
     EXPECT_NE(cells.err.find("the rule B3/S12345 is left out"), std::string::npos) << cells.err;
     EXPECT_NE(cells.err.find("generation 12 is left out"), std::string::npos) << cells.err;
-    // A plain Life pattern at generation 0 loses nothing.
+    // A plain Life pattern at generation 0 loses nothing, nor does one moved to
+    // where reading it back puts it; one moved elsewhere loses its place.
     EXPECT_EQ(Run({"convert", "glider.rle", "glider.cells"}).err, "");
+    EXPECT_EQ(Run({"convert", "glider.cells", "again.cells"}).err, "");
+    WriteText(dir / "placed.rle", "#CXRLE Pos=10,20\nx = 3, y = 1, rule = B3/S23\n3o!");
+    EXPECT_EQ(Run({"convert", "placed.rle", "placed.lfd"}).err, "");
+    EXPECT_EQ(Run({"convert", "placed.lfd", "placed.cells"}).err,
+              "zoltemia-cli: warning: placed.cells: plaintext holds only cells: their place is left out, and "
+              "reading the file back centres them\n");
 }
 
 struct GollyCase {

@@ -85,7 +85,7 @@ class FileErrors(TempDirTest):
         result = run_cli("convert", self.path("module.lfd"), self.path("cli.cells"), check=False)
         expected = [line.replace(self.path("cli.cells"), self.path("module.cells"))
                     for line in result.stderr.splitlines()]
-        self.assertEqual(len(expected), 2)
+        self.assertEqual(len(expected), 3)  # the rule, the generation and the place
         self.assertEqual(["zoltemia-cli: warning: " + str(w.message) for w in caught], expected)
         self.assertTrue(all(w.category is UserWarning for w in caught))
 
