@@ -247,6 +247,27 @@ TEST_F(CensusCommands, MergingHalvesGivesTheWholeAndItselfChangesNothing) {
     EXPECT_EQ(CensusRows(dir / "merged.sqlite"), CensusRows(dir / "whole.sqlite"));
 }
 
+// merge writes through a link to where it leads, as census does, even where
+// nothing is there yet; the link stays a link.
+TEST_F(CensusCommands, MergeAndCensusWriteThroughALink) {
+    fs::create_directory(dir / "store");
+    fs::create_symlink("store/census.sqlite", dir / "census.sqlite");
+    fs::create_symlink("store/merged.sqlite", dir / "merged.sqlite");
+    ASSERT_EQ(Run({"census", "--rules", "5", "--soups", "0..1", "-o", "census.sqlite"}).status, 0);
+    const TToolRun merged = Run({"merge", "census.sqlite", "-o", "merged.sqlite"});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, "2 soups of 1 rules in merged.sqlite\n");
+    for (const char* name : {"census.sqlite", "merged.sqlite"}) {
+        EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(dir / "store" / name)) << name;
+    }
+    EXPECT_EQ(CensusRows(dir / "store/merged.sqlite"), CensusRows(dir / "store/census.sqlite"));
+    // Once more over the file the link leads to.
+    ASSERT_EQ(Run({"merge", "census.sqlite", "merged.sqlite", "-o", "merged.sqlite"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "merged.sqlite"));
+    EXPECT_EQ(CensusRows(dir / "store/merged.sqlite"), CensusRows(dir / "store/census.sqlite"));
+}
+
 TEST_F(CensusCommands, MergeRefusesADisagreementNamingItAndWritesNothing) {
     ASSERT_EQ(Run({"census", "--rules", "18467", "--soups", "0..3", "--root", "d", "-o", "a.sqlite"}).status, 0);
     fs::copy_file(dir / "a.sqlite", dir / "b.sqlite");
