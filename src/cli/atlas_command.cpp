@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/atlas_command.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "atlas/atlas_database.h"
 #include "cli/atlas_picture.h"
@@ -34,10 +36,11 @@ std::string AtlasErrorText(const TAtlasError& error) {
            error.detail + " in the rules table";
 }
 
-bool IsPng(const std::string& name) {
-    return name.size() == 3 && std::tolower(static_cast<unsigned char>(name[0])) == 'p' &&
-           std::tolower(static_cast<unsigned char>(name[1])) == 'n' &&
-           std::tolower(static_cast<unsigned char>(name[2])) == 'g';
+// "png" in any case.
+bool IsPng(std::string_view name) {
+    return std::ranges::equal(name, std::string_view("png"), [](char given, char png) {
+        return std::tolower(static_cast<unsigned char>(given)) == png;
+    });
 }
 
 // The atlas is a PNG whatever the name; a name that says otherwise is more
