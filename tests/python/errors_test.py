@@ -134,7 +134,8 @@ class ValueErrors(unittest.TestCase):
             with self.subTest(rule=rule):
                 with self.assertRaises(ValueError) as raised:
                     zoltemia.Board(rule=rule)
-                self.assertEqual("--rule " + str(raised.exception),
+                option = "--rule: " if rule == "" else "--rule "  # a rule's reason starts with the rule
+                self.assertEqual(option + str(raised.exception),
                                  cli_error("analyse", "/dev/null", "--from", "cells", "--rule", rule))
                 with self.assertRaises(ValueError):
                     zoltemia.load("/dev/null", format="cells", rule=rule)
