@@ -106,11 +106,7 @@ TCensusDatabase::TCensusDatabase(const std::string& path, std::int64_t maxGens, 
     if (sqlite3_db_readonly(db_, "main") == 1) {
         throw TCensusError(TCensusErrorCode::Open, path, "permission denied");
     }
-    sqlite3_stmt* tables = Statement("SELECT count(*) FROM sqlite_master");
-    if (sqlite3_step(tables) != SQLITE_ROW) Fail();
-    const bool fresh = sqlite3_column_int(tables, 0) == 0;
-    sqlite3_reset(tables);
-    if (fresh) CreateSchema(maxGens, programVersion);
+    CreateSchema(maxGens, programVersion);
     maxGens_ = ReadMaxGens();
     if (maxGens_ != maxGens) {
         TCensusError error(TCensusErrorCode::OtherMaxGens, path_);
@@ -156,7 +152,17 @@ void TCensusDatabase::Execute(const char* sql) {
 }
 
 void TCensusDatabase::CreateSchema(std::int64_t maxGens, const std::string& programVersion) {
+    // Looked at and made in one write transaction: a census creating the same
+    // new file at once waits here and then finds the schema made.
     Begin();
+    sqlite3_stmt* tables = Statement("SELECT count(*) FROM sqlite_master");
+    if (sqlite3_step(tables) != SQLITE_ROW) Fail();
+    const bool fresh = sqlite3_column_int(tables, 0) == 0;
+    sqlite3_reset(tables);
+    if (!fresh) {
+        Commit(); // the parameters are checked after
+        return;
+    }
     Execute(kSchema);
     sqlite3_stmt* insert = Statement("INSERT INTO parameters(key, value) VALUES (?, ?)");
     const std::pair<const char*, std::string> parameters[] = {

@@ -85,6 +85,7 @@ private:
     using TSoupKey = std::tuple<std::int32_t, std::string, std::int64_t>; // rule, root, soup
     TCensusDatabase(const std::string& path, int flags);
     void Execute(const char* sql);
+    // The schema and parameters, unless the file holds tables already.
     void CreateSchema(std::int64_t maxGens, const std::string& programVersion);
     std::int64_t ReadMaxGens();
     // Inserts a soup row; false if one was there already.

@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-// zoltemia-cli atlas IN.sqlite -o OUT.png [--tile PX]: the census database
+// zoltemia-cli atlas IN.sqlite -o OUT.png [--to png] [--tile PX]: the census database
 // as a mosaic of 243 x 81 tiles, one per rule, with its axes and legend.
 struct TAtlasCommand {
     static constexpr int kDefaultTile = 8;
@@ -13,6 +13,7 @@ struct TAtlasCommand {
 
     std::string in;
     std::string out;
+    std::string to;
     int tile = kDefaultTile;
     CLI::App* command = nullptr;
 

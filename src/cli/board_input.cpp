@@ -37,6 +37,6 @@ TBoardInput ReadBoardInput(const std::string& path, TBoardFormat format, const s
 
 TRuleTable ParseRuleOption(const std::string& text) {
     const auto rules = ParseRule(text);
-    if (!rules) FailUsage("--rule " + DescribeRuleError(rules.error()));
+    if (!rules) FailUsage(DescribeRuleOptionError("--rule", rules.error()));
     return *rules;
 }

@@ -16,15 +16,13 @@
 #include "english/error_text.h"
 #include "storage/atomic_file.h"
 
-namespace {
-
-// An existing device or named pipe (/dev/null, a process substitution) takes
-// the bytes as a stream, as from cat; there is no file to replace.
 bool IsStreamTarget(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     return !error && (std::filesystem::is_character_file(status) || std::filesystem::is_fifo(status));
 }
+
+namespace {
 
 void WriteStream(const std::string& path, std::string_view bytes) {
     const int file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);

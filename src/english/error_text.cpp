@@ -93,6 +93,11 @@ std::string DescribeRuleError(const TRuleError& error) {
     return rule + ": the rule cannot be expressed";
 }
 
+std::string DescribeRuleOptionError(const std::string& option, const TRuleError& error) {
+    // Every other description starts with the rule and its colon.
+    return option + (error.code == TRuleErrorCode::Empty ? ": " : " ") + DescribeRuleError(error);
+}
+
 std::string DescribePatternError(const TPatternError& error, TPatternFormat format) {
     const std::string at = LinePrefix(error);
     switch (error.code) {

@@ -14,6 +14,9 @@
 
 // "B36/S23: a cell is born on 6 but does not survive on 6; …"
 std::string DescribeRuleError(const TRuleError& error);
+// The same after the option that gave the rule: "--rule B36/S23: …",
+// "--rule: the rule is empty; …".
+std::string DescribeRuleOptionError(const std::string& option, const TRuleError& error);
 
 // "line 3, column 7: …", or the reason alone where no line applies.
 std::string DescribePatternError(const TPatternError& error, TPatternFormat format);

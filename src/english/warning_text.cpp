@@ -24,6 +24,10 @@ std::vector<std::string> LossWarnings(const TBoardState& board, const std::vecto
             warnings.push_back("plaintext holds only cells: generation " + std::to_string(board.generation) +
                                " is left out");
             break;
+        case TBoardLossCode::Position:
+            warnings.push_back("plaintext holds only cells: their place is left out, and reading the file back "
+                               "centres them");
+            break;
         }
     }
     return warnings;

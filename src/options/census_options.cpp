@@ -7,6 +7,7 @@
 #include "options/command_error.h"
 #include "english/error_text.h"
 #include "engine/rule_notation.h"
+#include "runtime/utf8_text.h"
 
 namespace {
 
@@ -17,6 +18,15 @@ std::optional<std::int64_t> Decimal(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// Nine digits are meant as codes, which B/S notation would only call cut short.
+void CheckRuleDigits(const std::string& text) {
+    if (text.size() != static_cast<std::size_t>(kRuleCount)) return;
+    if (text.find_first_not_of("0123456789") != std::string::npos) return;
+    const std::size_t wrong = text.find_first_not_of("012");
+    FailUsage("--rules " + text + ": digit " + std::to_string(wrong + 1) + " (count " + std::to_string(wrong) +
+              ") is " + text[wrong] + "; each of the nine codes is 0 (birth), 1 (keep) or 2 (death)");
 }
 
 } // namespace
@@ -50,8 +60,9 @@ std::vector<std::int32_t> ParseRuleSelection(const std::string& text) {
         if (codes) {
             first = last = RuleNumber(*codes);
         } else {
+            CheckRuleDigits(text);
             const auto rules = ParseRule(text);
-            if (!rules) FailUsage("--rule " + DescribeRuleError(rules.error()));
+            if (!rules) FailUsage(DescribeRuleOptionError("--rules", rules.error()));
             first = last = RuleNumber(*rules);
         }
     }
@@ -62,6 +73,8 @@ std::vector<std::int32_t> ParseRuleSelection(const std::string& text) {
 
 void CheckSoupRoot(const std::string& root) {
     if (root.empty()) FailUsage("--root: the root must not be empty");
+    // The root is stored as SQLite text and printed in JSON, which hold UTF-8 only.
+    if (!IsUtf8(root)) FailUsage("--root " + EscapeCharacters(root) + ": the root must be valid UTF-8 text");
 }
 
 TCensusSelection ParseCensusSelection(const std::string& rules, const std::string& soups, const std::string& root) {

@@ -24,7 +24,7 @@ std::pair<std::int64_t, std::int64_t> ParseRange(const std::string& option, cons
 // --rules: "all", a rule (B/S text, nine codes or its number) or FROM..TO rule numbers.
 std::vector<std::int32_t> ParseRuleSelection(const std::string& text);
 
-// --root: any text but the empty one.
+// --root: any UTF-8 text but the empty one.
 void CheckSoupRoot(const std::string& root);
 
 // --rules, --soups and --root of a census together, which may list at most

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/dialogs.h"
 
-#include <QAbstractFileIconProvider>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QPushButton>
 
 namespace {
@@ -13,26 +12,25 @@ namespace {
 // Icons and type names from a file's name and kind alone. Qt's own provider
 // asks the MIME database, which reads the first bytes of a file whose name
 // says too little; a file such as /proc/kmsg never answers, and the dialog
-// would hang on it for good.
-class TNameOnlyIconProvider final : public QAbstractFileIconProvider {
+// would hang on it for good. The icons are the style's: the icon theme
+// alone may have none, and the dialog then complains of null pixmaps on
+// standard error.
+class TNameOnlyIconProvider final : public QFileIconProvider {
 public:
     TNameOnlyIconProvider() { setOptions(DontUseCustomDirectoryIcons); }
 
-    using QAbstractFileIconProvider::icon;
-    QIcon icon(const QFileInfo& info) const override {
-        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
-    }
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override { return QFileIconProvider::icon(info.isDir() ? Folder : File); }
 
+    // In the window's language, as a Japanese file manager says it: Qt's
+    // own names are English, and the MIME database's follow the locale.
     QString type(const QFileInfo& info) const override {
-        if (!info.isFile()) {
-            return QAbstractFileIconProvider::type(info); // folders, links and devices by kind, unread
+        if (info.isDir()) {
+            return QStringLiteral("フォルダー");
         }
-        const QMimeType mime = mimes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QStringLiteral("ファイル") : suffix.toUpper() + QStringLiteral(" ファイル");
     }
-
-private:
-    QMimeDatabase mimes_;
 };
 
 QString& TitleStore() {

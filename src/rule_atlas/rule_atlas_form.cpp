@@ -106,8 +106,16 @@ void TRuleAtlasForm::BuildLayout() {
     SoupButton->OnClick = [this] { SoupClick(); };
     connect(FateFilter, &QComboBox::currentIndexChanged, this, [this] { Refilter(); });
     connect(PeriodFilter, &QCheckBox::toggled, this, [this] { Refilter(); });
-    connect(PeriodFrom, &QSpinBox::valueChanged, this, [this] { Refilter(); });
-    connect(PeriodTo, &QSpinBox::valueChanged, this, [this] { Refilter(); });
+    // The period range never runs backwards: moving one end past the other
+    // takes the other along, and that change refilters.
+    connect(PeriodFrom, &QSpinBox::valueChanged, this, [this](int from) {
+        if (PeriodTo->value() < from) return PeriodTo->setValue(from);
+        Refilter();
+    });
+    connect(PeriodTo, &QSpinBox::valueChanged, this, [this](int to) {
+        if (PeriodFrom->value() > to) return PeriodFrom->setValue(to);
+        Refilter();
+    });
     Mosaic->OnHover = [this](std::int32_t rule) { Hovered(rule); };
     Mosaic->OnClick = [this](std::int32_t rule) { Clicked(rule); };
 }

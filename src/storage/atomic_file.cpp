@@ -19,29 +19,6 @@ namespace {
 // As many links as the host follows in one lookup before it gives up.
 constexpr int kMostLinksFollowed = 40;
 
-// The name that a save finally writes: links are followed, however many, to
-// the name at the end of the chain, so that a save through a link writes the
-// file it points at and the link stays a link, even where that file does not
-// exist yet. A relative target counts from the folder that holds the link.
-fs::path FollowLinks(fs::path path) {
-    for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
-        std::error_code error;
-        const fs::file_status status = fs::symlink_status(path, error);
-        if (error || !fs::is_symlink(status)) {
-            return path; // a name that cannot be looked up fails where it is used
-        }
-        const fs::path target = fs::read_symlink(path, error);
-        if (error) {
-            throw EInOutError::FromHost(error);
-        }
-        // Not normalised: "folder/../x" must climb from where the folder's own
-        // links lead, as the host would.
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    // A loop, or a chain too long to be anything else, leads to no file.
-    throw EInOutError(EInOutError::kAccessDenied);
-}
-
 // The folder that receives the file, open so that it can be synced once the
 // new file has taken its place there.
 FileDescriptor OpenFolder(const fs::path& folder) {
@@ -146,6 +123,25 @@ private:
 };
 
 } // namespace
+
+fs::path FollowLinks(fs::path path) {
+    for (int followed = 0; followed < kMostLinksFollowed; ++followed) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (error || !fs::is_symlink(status)) {
+            return path; // a name that cannot be looked up fails where it is used
+        }
+        const fs::path target = fs::read_symlink(path, error);
+        if (error) {
+            throw EInOutError::FromHost(error);
+        }
+        // Not normalised: "folder/../x" must climb from where the folder's own
+        // links lead, as the host would.
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    // A loop, or a chain too long to be anything else, leads to no file.
+    throw EInOutError(EInOutError::kAccessDenied);
+}
 
 void WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
     const fs::path target = FollowLinks(path);

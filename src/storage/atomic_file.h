@@ -19,3 +19,9 @@
 // anything else (a FIFO, a device, a folder, a socket, a looping link) raises
 // the access-denied error and nothing changes.
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// The name that a save to `path` finally writes: links are followed, however
+// many, to the name at the end of the chain, which may not exist yet. A
+// relative target counts from the folder that holds the link; a loop raises
+// the access-denied error.
+std::filesystem::path FollowLinks(std::filesystem::path path);

@@ -8,7 +8,12 @@ namespace {
 
 const TBoardFormatRow kRows[] = {
     {TBoardFormat::BoardFile, "lfd", {"lfd"}, "board file", std::nullopt, kContentEverything},
-    {TBoardFormat::Rle, "rle", {"rle"}, "RLE pattern", TPatternFormat::Rle, kContentRule | kContentGeneration},
+    {TBoardFormat::Rle,
+     "rle",
+     {"rle"},
+     "RLE pattern",
+     TPatternFormat::Rle,
+     kContentRule | kContentGeneration | kContentPosition},
     {TBoardFormat::Plaintext, "cells", {"cells"}, "plaintext pattern", TPatternFormat::Plaintext, 0},
 };
 

@@ -22,7 +22,8 @@ enum TBoardContent : unsigned {
     kContentOddRuleCodes = 1U << 1,  // rule codes other than 0, 1 and 2
     kContentGeneration = 1U << 2,    // the generation counter
     kContentOddCellValues = 1U << 3, // cells holding values other than 0 and 1
-    kContentEverything = (1U << 4) - 1,
+    kContentPosition = 1U << 4,      // where the live cells are; without it a load centres them
+    kContentEverything = (1U << 5) - 1,
 };
 
 struct TBoardFormatRow {

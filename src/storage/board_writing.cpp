@@ -4,6 +4,7 @@
 #include "engine/live_cells.h"
 #include "engine/rule_notation.h"
 #include "storage/board_image.h"
+#include "storage/pattern_placement.h"
 #include "storage/pattern_plaintext_writer.h"
 #include "storage/pattern_rle_writer.h"
 
@@ -39,6 +40,14 @@ std::vector<TBoardLoss> Losses(const TBoardState& board, unsigned holds) {
     }
     if (lacks(kContentGeneration) && board.generation != 0) {
         losses.push_back({TBoardLossCode::Generation});
+    }
+    if (const TLiveBounds live = LiveBounds(board.cells); lacks(kContentPosition) && !live.empty) {
+        // Where reading the file back puts a box of that size.
+        TPattern box;
+        box.width = live.width;
+        box.height = live.height;
+        const TPlacement centred = PatternPlacement(box);
+        if (live.left != centred.left || live.top != centred.top) losses.push_back({TBoardLossCode::Position});
     }
     return losses;
 }

@@ -16,6 +16,7 @@ enum class TBoardLossCode {
     OddCellValues, // `count` cells holding values other than 0 and 1, written as dead
     Rule,          // the rule is left out; reading back gives B3/S23
     Generation,    // the generation is left out
+    Position,      // the live cells are off the centre, where reading back puts them
 };
 
 struct TBoardLoss {

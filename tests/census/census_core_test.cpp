@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "census/census_run.h"
@@ -177,6 +178,23 @@ TEST(RuleSummaries, LowerMedianOfAnEvenCountAndNoneWithoutAFate) {
     EXPECT_EQ(PeriodsJson(none), "{}");
     EXPECT_EQ(SamplesJson(none), R"({"dies":[],"still":[],"oscillates":[],"none":[["a",0]]})");
     EXPECT_EQ(JsonString("a\"b\\c\n"), R"("a\"b\\c\u000a")");
+}
+
+// Bytes of no UTF-8 come out as Python's surrogateescape reads them, each
+// byte of an invalid sequence on its own; UTF-8 passes unchanged.
+TEST(JsonStrings, BytesOfNoUtf8BecomeLoneSurrogates) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xff.rle", R"("\udcff.rle")"},
+        {"\xE3\x82\xBE", "\"\xE3\x82\xBE\""},                  // U+30BE
+        {"\xF4\x8F\xBF\xBF", "\"\xF4\x8F\xBF\xBF\""},          // U+10FFFF, the last
+        {"\xC0\xAF", R"("\udcc0\udcaf")"},                     // overlong '/'
+        {"\xE0\x9F\xBF", R"("\udce0\udc9f\udcbf")"},           // overlong
+        {"\xED\xA0\x80", R"("\udced\udca0\udc80")"},           // a surrogate
+        {"\xF4\x90\x80\x80", R"("\udcf4\udc90\udc80\udc80")"}, // beyond U+10FFFF
+        {"x\xE3\x81", R"("x\udce3\udc81")"},                   // cut short
+        {"\x80\"", R"("\udc80\"")"},                           // a stray continuation
+    };
+    for (const auto& [text, json] : cases) EXPECT_EQ(JsonString(text), json) << json;
 }
 
 } // namespace

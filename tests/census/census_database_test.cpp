@@ -7,9 +7,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <barrier>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "census/census_database.h"
@@ -110,6 +113,31 @@ TEST_F(CensusDatabase, RefusesAnotherCapAndWhatIsNoCensus) {
         } catch (const TCensusError& error) {
             EXPECT_EQ(error.code, TCensusErrorCode::NotACensus);
         }
+    }
+}
+
+// Two censuses started at once into the same new file: whichever comes
+// second finds the schema the first made, and neither fails. The race is
+// narrow, so it is run many times.
+TEST_F(CensusDatabase, TwoCreatorsOfOneNewFileBothSucceed) {
+    constexpr int kTries = 100;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const std::string path = Path(("new-" + std::to_string(attempt) + ".sqlite").c_str());
+        std::barrier start(2);
+        std::array<std::string, 2> errors;
+        const auto create = [&](std::string& error) {
+            start.arrive_and_wait();
+            try {
+                TCensusDatabase census(path, 300, "test");
+            } catch (const TCensusError& failure) {
+                error = failure.what();
+            }
+        };
+        std::thread other(create, std::ref(errors[1]));
+        create(errors[0]);
+        other.join();
+        ASSERT_EQ(errors[0] + errors[1], "") << "attempt " << attempt;
+        EXPECT_EQ(TCensusDatabase(path).MaxGens(), 300);
     }
 }
 

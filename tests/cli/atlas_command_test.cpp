@@ -130,6 +130,11 @@ TEST_F(AtlasCommand, RefusesWhatItCannotDrawAndWritesNothing) {
         {{"atlas", "good.sqlite", "-o", "out.png", "--tile", "0"}, 2, "--tile"},
         {{"atlas", "good.sqlite", "-o", "out.png", "--tile", "33"}, 2, "--tile"},
         {{"atlas", "good.sqlite"}, 2, "--output"},
+        {{"atlas", "good.sqlite", "-o", "out.gif"},
+         2,
+         "zoltemia-cli: out.gif: an atlas is a PNG picture; name it .png"},
+        {{"atlas", "good.sqlite", "-o", "out"}, 2, "out: an atlas is a PNG picture"},
+        {{"atlas", "good.sqlite", "-o", "out.png", "--to", "gif"}, 2, "--to gif: an atlas is a PNG picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[1] + " " + c.arguments.back());
@@ -137,6 +142,23 @@ TEST_F(AtlasCommand, RefusesWhatItCannotDrawAndWritesNothing) {
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(dir / "out.png"));
+        EXPECT_FALSE(fs::exists(dir / "out.gif"));
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+}
+
+TEST_F(AtlasCommand, AnyNameTakesThePngOnlyWhenAskedTo) {
+    WriteAtlasFile(dir / "good.sqlite", {RowOf(0, {1, 0, 0, 0})});
+    const std::string png("\x89PNG\r\n\x1A\n", 8);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-o", "out.gif", "--to", "PNG"}, {"-o", "OUT.PNG"}, {"-o", "-"}}) {
+        SCOPED_TRACE(options[1]);
+        std::vector<std::string> arguments = {"atlas", "good.sqlite"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const TToolRun run = Run(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string written = options[1] == "-" ? run.out : ReadText(dir / options[1]);
+        EXPECT_EQ(written.substr(0, png.size()), png);
     }
 }
 

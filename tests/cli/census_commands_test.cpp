@@ -247,6 +247,27 @@ TEST_F(CensusCommands, MergingHalvesGivesTheWholeAndItselfChangesNothing) {
     EXPECT_EQ(CensusRows(dir / "merged.sqlite"), CensusRows(dir / "whole.sqlite"));
 }
 
+// merge writes through a link to where it leads, as census does, even where
+// nothing is there yet; the link stays a link.
+TEST_F(CensusCommands, MergeAndCensusWriteThroughALink) {
+    fs::create_directory(dir / "store");
+    fs::create_symlink("store/census.sqlite", dir / "census.sqlite");
+    fs::create_symlink("store/merged.sqlite", dir / "merged.sqlite");
+    ASSERT_EQ(Run({"census", "--rules", "5", "--soups", "0..1", "-o", "census.sqlite"}).status, 0);
+    const TToolRun merged = Run({"merge", "census.sqlite", "-o", "merged.sqlite"});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, "2 soups of 1 rules in merged.sqlite\n");
+    for (const char* name : {"census.sqlite", "merged.sqlite"}) {
+        EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(dir / "store" / name)) << name;
+    }
+    EXPECT_EQ(CensusRows(dir / "store/merged.sqlite"), CensusRows(dir / "store/census.sqlite"));
+    // Once more over the file the link leads to.
+    ASSERT_EQ(Run({"merge", "census.sqlite", "merged.sqlite", "-o", "merged.sqlite"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "merged.sqlite"));
+    EXPECT_EQ(CensusRows(dir / "store/merged.sqlite"), CensusRows(dir / "store/census.sqlite"));
+}
+
 TEST_F(CensusCommands, MergeRefusesADisagreementNamingItAndWritesNothing) {
     ASSERT_EQ(Run({"census", "--rules", "18467", "--soups", "0..3", "--root", "d", "-o", "a.sqlite"}).status, 0);
     fs::copy_file(dir / "a.sqlite", dir / "b.sqlite");
@@ -285,10 +306,16 @@ TEST_F(CensusCommands, ErrorsSayWhatIsWrong) {
         {{"census", "--soups", "0..5081", "-o", "x.sqlite"}, 2, "more than 100000000 soups at once"},
         {{"census", "--rules", "0..19683", "-o", "x.sqlite"}, 2, "--rules 0..19683: the numbers run from 0 to 19682"},
         {{"census", "--rules", "B36/S23", "-o", "x.sqlite"}, 2, "born on 6 but does not survive"},
-        {{"census", "--rules", "221032222", "-o", "x.sqlite"}, 2, "--rule"},
+        {{"census", "--rules", "221032222", "-o", "x.sqlite"}, 2, "--rules 221032222: digit 5 (count 4) is 3; each"},
+        {{"census", "--rules", "221022229", "-o", "x.sqlite"}, 2, "digit 9 (count 8) is 9"},
+        {{"census", "--rules", "", "-o", "x.sqlite"}, 2, "--rules: the rule is empty"},
+        {{"census", "--rules", "B3/S2x", "-o", "x.sqlite"}, 2, "--rules B3/S2x: unexpected 'x'"},
         {{"census", "--max-gens", "0x10", "-o", "x.sqlite"}, 2, "not a decimal number"},
         {{"census", "--max-gens", "10000001", "-o", "x.sqlite"}, 2, "--max-gens"},
         {{"census", "--root", "", "-o", "x.sqlite"}, 2, "--root: the root must not be empty"},
+        {{"census", "--root", "\xFF", "-o", "x.sqlite"}, 2, "--root \\xFF: the root must be valid UTF-8 text"},
+        {{"census", "--root", "a\xED\xA0\x80", "--json"}, 2, "--root a\\xED\\xA0\\x80: the root must be valid UTF-8"},
+        {{"soup", "--root", "\xC0\xAF", "--index", "0", "-o", "x.rle"}, 2, "the root must be valid UTF-8 text"},
         {{"census"}, 2, "census needs -o OUT.sqlite, or --json"},
         {{"census", "--json", "-o", "x.sqlite"}, 2, "give it or -o, not both"},
         {{"census", "-o", "-"}, 2, "for standard output give --json"},

@@ -127,6 +127,7 @@ TEST_F(Cli, ExitStatusesAndMessages) {
          2,
          "--rule B36/S23: a cell is born on 6 but does not survive on 6",
          ""},
+        {{"run", "glider.rle", "-n", "1", "-o", "x.rle", "--rule", ""}, 2, "--rule: the rule is empty", ""},
         {{"render", "glider.rle", "-o", "x.gif", "--scale", "9"}, 2, "at most 8 times", ""},
         {{"render", "glider.rle", "-o", "x.png", "--scale", "0"}, 2, "--scale 0: K must be 1 or more", ""},
         {{"render", "glider.rle", "-o", "x.png", "-n", "-1"}, 2, "Value -1 not in range 0 to 1000000000", ""},
@@ -243,8 +244,15 @@ TEST_F(Cli, WritingAPatternSaysWhatItLeavesOut) {
     EXPECT_EQ(cells.status, 0);
     EXPECT_NE(cells.err.find("the rule B3/S12345 is left out"), std::string::npos) << cells.err;
     EXPECT_NE(cells.err.find("generation 12 is left out"), std::string::npos) << cells.err;
-    // A plain Life pattern at generation 0 loses nothing.
+    // A plain Life pattern at generation 0 loses nothing, nor does one moved to
+    // where reading it back puts it; one moved elsewhere loses its place.
     EXPECT_EQ(Run({"convert", "glider.rle", "glider.cells"}).err, "");
+    EXPECT_EQ(Run({"convert", "glider.cells", "again.cells"}).err, "");
+    WriteText(dir / "placed.rle", "#CXRLE Pos=10,20\nx = 3, y = 1, rule = B3/S23\n3o!");
+    EXPECT_EQ(Run({"convert", "placed.rle", "placed.lfd"}).err, "");
+    EXPECT_EQ(Run({"convert", "placed.lfd", "placed.cells"}).err,
+              "zoltemia-cli: warning: placed.cells: plaintext holds only cells: their place is left out, and "
+              "reading the file back centres them\n");
 }
 
 struct GollyCase {

@@ -162,6 +162,16 @@ TEST_F(FateCommands, AnalyseTextAndErrors) {
     }
 }
 
+// A file name is any bytes; the JSON line stays UTF-8, a byte of no UTF-8
+// written as Python's surrogateescape reads it.
+TEST_F(FateCommands, AnalyseJsonNamesAFileOfAnyBytesInUtf8) {
+    const std::string name = "\xFF\xE3\x82\xBE.lfd"; // 0xFF, then U+30BE
+    WriteBoard(name, *Board(kDefaultRules, [](TBoardState& b) { PlacePlaintext(b, kBlinker, 9, 9); }));
+    const TToolRun run = Run({"analyse", name, "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(JsonValue(run.out, "file"), "\"\\udcff\xE3\x82\xBE.lfd\"");
+}
+
 // N around where the cycle starts, and whole periods plus a remainder on;
 // then far beyond, where the record's counter wraps but the summary does not.
 TEST_F(FateCommands, RunSkipsCyclesExactly) {

@@ -125,6 +125,26 @@ TEST_F(RuleAtlasTest, FiltersFadeTheTilesTheyLeaveOut) {
     EXPECT_EQ(ShownTileColour(0), dies);
 }
 
+// Moving one end of the period range past the other takes the other along,
+// so the range always holds a period and filters by it.
+TEST_F(RuleAtlasTest, ThePeriodRangeNeverRunsBackwards) {
+    atlas->PeriodFilter->setChecked(true);
+    atlas->PeriodFrom->setValue(2);
+    atlas->PeriodTo->setValue(10);
+    struct Step {
+        QSpinBox* box;
+        int value, from, to, shown;
+    };
+    for (const Step s : {Step{atlas->PeriodFrom, 15, 15, 15, 1}, Step{atlas->PeriodFrom, 20, 20, 20, 0},
+                         Step{atlas->PeriodTo, 2, 2, 2, 1}, Step{atlas->PeriodTo, 1, 1, 1, 0}}) {
+        SCOPED_TRACE((s.box == atlas->PeriodFrom ? "from " : "to ") + std::to_string(s.value));
+        s.box->setValue(s.value);
+        EXPECT_EQ(atlas->PeriodFrom->value(), s.from);
+        EXPECT_EQ(atlas->PeriodTo->value(), s.to);
+        EXPECT_EQ(atlas->ShownRules(), s.shown);
+    }
+}
+
 TEST_F(RuleAtlasTest, TheSampleButtonPutsTheFirstSampleOfTheCommonFateOnTheBoard) {
     EXPECT_FALSE(atlas->SoupButton->isEnabled()) << "no rule chosen yet";
     ClickTile(kStill);

@@ -85,7 +85,7 @@ class FileErrors(TempDirTest):
         result = run_cli("convert", self.path("module.lfd"), self.path("cli.cells"), check=False)
         expected = [line.replace(self.path("cli.cells"), self.path("module.cells"))
                     for line in result.stderr.splitlines()]
-        self.assertEqual(len(expected), 2)
+        self.assertEqual(len(expected), 3)  # the rule, the generation and the place
         self.assertEqual(["zoltemia-cli: warning: " + str(w.message) for w in caught], expected)
         self.assertTrue(all(w.category is UserWarning for w in caught))
 
@@ -148,7 +148,8 @@ class ValueErrors(unittest.TestCase):
             with self.subTest(rule=rule):
                 with self.assertRaises(ValueError) as raised:
                     zoltemia.Board(rule=rule)
-                self.assertEqual("--rule " + str(raised.exception),
+                option = "--rule: " if rule == "" else "--rule "  # a rule's reason starts with the rule
+                self.assertEqual(option + str(raised.exception),
                                  cli_error("analyse", "/dev/null", "--from", "cells", "--rule", rule))
                 with self.assertRaises(ValueError):
                     zoltemia.load("/dev/null", format="cells", rule=rule)

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,11 +57,15 @@ TEST(BoardFormats, TellTheFormatByNameAndExtensionInAnyCase) {
     }
 }
 
-std::unique_ptr<TBoardState> Board(std::int32_t generation, const TRuleTable& rules, std::int32_t oddCells) {
+// Where reading a one-cell pattern back puts it.
+constexpr std::int32_t kCentre = (kBoardSide - 1) / 2;
+
+std::unique_ptr<TBoardState> Board(std::int32_t generation, const TRuleTable& rules, std::int32_t oddCells,
+                                   std::int32_t live) {
     auto board = std::make_unique<TBoardState>();
     board->rules = rules;
     board->generation = generation;
-    board->cells[CellIndex(10, 10)] = cellAlive;
+    board->cells[CellIndex(live, live)] = cellAlive;
     for (std::int32_t i = 0; i < oddCells; ++i) board->cells[CellIndex(i, 50)] = 7;
     return board;
 }
@@ -79,6 +84,7 @@ TEST(BoardWriting, ReportsWhatEachFormatCannotHold) {
         TBoardFormat format;
         std::vector<TBoardLossCode> losses;
         std::int32_t oddCount;
+        std::int32_t live = kCentre; // the live cell's x and y
     };
     const Case cases[] = {
         {"nothing to lose", 0, kDefaultRules, 0, TBoardFormat::Plaintext, {}, 0},
@@ -93,10 +99,20 @@ TEST(BoardWriting, ReportsWhatEachFormatCannotHold) {
          TBoardFormat::Plaintext,
          {OddCellValues},
          2},
+        {"plaintext loses the place off the centre", 0, kDefaultRules, 0, TBoardFormat::Plaintext, {Position}, 0, 10},
+        {"plaintext loses the place one cell off",
+         0,
+         kDefaultRules,
+         0,
+         TBoardFormat::Plaintext,
+         {Position},
+         0,
+         kCentre + 1},
+        {"RLE holds the place", 0, kDefaultRules, 0, TBoardFormat::Rle, {}, 0, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto board = Board(c.generation, c.rules, c.oddCells);
+        const auto board = Board(c.generation, c.rules, c.oddCells, c.live);
         const TWrittenBoard written = WriteBoard(*board, c.format);
         std::vector<TBoardLossCode> codes;
         for (const TBoardLoss& loss : written.losses) {
@@ -108,6 +124,8 @@ TEST(BoardWriting, ReportsWhatEachFormatCannotHold) {
         EXPECT_EQ(codes, c.losses);
         auto back = std::make_unique<TBoardState>();
         EXPECT_TRUE(LoadBoard(written.bytes, c.format, std::nullopt, *back)) << "what is written reads back";
+        const bool placeLost = std::find(c.losses.begin(), c.losses.end(), Position) != c.losses.end();
+        EXPECT_EQ(back->cells[CellIndex(c.live, c.live)] == cellAlive, !placeLost) << "the place as reported";
     }
 }
 
