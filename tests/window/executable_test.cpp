@@ -574,8 +574,7 @@ TEST_F(Executable, GraphWindowFollowsARunAndSavesItsPictureAndNumbers) {
     EXPECT_GE(picture.width(), 200);
     EXPECT_GE(picture.height(), 100);
 
-    // Qt's file dialog says this on a machine without an icon theme.
-    CloseAndExpectCleanEnd("QPixmap::scaleWidth: Pixmap is a null pixmap\n");
+    CloseAndExpectCleanEnd();
 }
 
 // The fate panel of the real window, beside the generation, read off the
@@ -690,7 +689,7 @@ TEST_F(Executable, CycleStopEndsARunAtItsFirstRepeat) {
         ASSERT_TRUE(LoadBoardFile(saved, *stopped));
         EXPECT_EQ(stopped->generation, repeat);
         EXPECT_EQ(stopped->cells, atRepeat.cells);
-        CloseAndExpectCleanEnd("QPixmap::scaleWidth: Pixmap is a null pixmap\n");
+        CloseAndExpectCleanEnd();
     }
 }
 
