@@ -8,7 +8,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUNTIME_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
-configure_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release
+configure_build "$ROOT/build" -DCMAKE_BUILD_TYPE=Release -DZOLTEMIA_BENCH=ON
 cmake --build "$ROOT/build" --target step_bench census_bench zoltemia-cli zoltemia_python -j "$(nproc)"
 "$ROOT/build/bench/census_bench"
 for soups in 0..7 0..31; do

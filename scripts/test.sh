@@ -29,8 +29,8 @@ run_suite() {
 }
 
 # The optimised build is the one packaged at the end, so the tree is built
-# twice, not three times.
-configure_release_build "$ROOT/build" -DZOLTEMIA_WERROR=ON
+# twice, not three times. The benchmarks are scripts/bench.sh's, not built here.
+configure_release_build "$ROOT/build" -DZOLTEMIA_WERROR=ON -DZOLTEMIA_BENCH=OFF
 run_suite build
 configure_sanitizer_build
 run_suite build-fuzz
