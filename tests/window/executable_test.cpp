@@ -283,7 +283,11 @@ protected:
         ASSERT_EQ(mkdir(runtimeDir.c_str(), 0700), 0);
         const char* display = std::getenv("DISPLAY");
         ASSERT_TRUE(display != nullptr && *display != '\0') << "no X display: this test runs under xvfb-run";
-        x.reset(XOpenDisplay(nullptr));
+        // The server may still be busy with the last test's clients.
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (!(x.reset(XOpenDisplay(nullptr)), x) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+        }
         ASSERT_NE(x, nullptr) << "cannot open display " << display;
         XSetErrorHandler(IgnoreGoneWindows);
         environment = ChildEnvironment(runtimeDir);

@@ -6,4 +6,6 @@
 for argument in "$@"; do
   [ "$argument" = --gtest_list_tests ] && exec "$@"
 done
-exec xvfb-run -a -s "-screen 0 1024x768x24" "$@"
+# -noreset: the server would otherwise reset whenever its last client leaves,
+# between two tests, and refuse the next test's connection while it does.
+exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$@"
