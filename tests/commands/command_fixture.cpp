@@ -360,8 +360,14 @@ QString WindowTest::GenerationText() const { return form->sedaiP->Caption(); }
 
 QString WindowTest::PopulationText() const { return form->creN->Caption(); }
 
+// As long as the generation shown keeps advancing: a slow machine (a sanitizer
+// build, both cores busy) takes longer, and a run that stalls fails within
+// kWaitMs of its last generation.
 bool WindowTest::WaitForShownGeneration(int generation) {
-    return QTest::qWaitFor([&] { return ShownGeneration() >= generation; }, kWaitMs);
+    for (int shown = ShownGeneration(); shown < generation; shown = ShownGeneration()) {
+        if (!QTest::qWaitFor([&] { return ShownGeneration() != shown; }, kWaitMs)) return false;
+    }
+    return true;
 }
 
 bool WindowTest::WaitForHandBack() {
