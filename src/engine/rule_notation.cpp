@@ -169,12 +169,13 @@ TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
         return MakeError(TRuleErrorCode::Empty, rule, -1);
     }
 
-    // Only the board's own bounded 96 x 96 plane may follow a colon.
+    // Only the board's own topologies may follow a colon.
     const std::size_t colon = rule.find(':');
     const std::string_view core = rule.substr(0, colon);
     if (colon != std::string_view::npos) {
         const std::string_view topology = rule.substr(colon + 1);
-        if (!EqualsIgnoringCase(topology, kBoardTopology.substr(1))) {
+        if (!EqualsIgnoringCase(topology, kBoardTopology.substr(1)) &&
+            !EqualsIgnoringCase(topology, kTorusTopology.substr(1))) {
             return MakeError(TRuleErrorCode::Topology, rule, static_cast<std::int32_t>(colon + 1),
                              std::string(topology));
         }
@@ -195,10 +196,43 @@ TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
     return RuleReader(rule).Read(core);
 }
 
-bool NamesBoardTopology(std::string_view text) {
+namespace {
+
+// The text from the colon on, or nothing.
+std::string_view TopologyPart(std::string_view text) {
     const std::string_view rule = Trimmed(text);
     const std::size_t colon = rule.find(':');
-    return colon != std::string_view::npos && EqualsIgnoringCase(rule.substr(colon), kBoardTopology);
+    return colon == std::string_view::npos ? std::string_view() : rule.substr(colon);
+}
+
+} // namespace
+
+bool NamesBoardTopology(std::string_view text) {
+    const std::string_view topology = TopologyPart(text);
+    return EqualsIgnoringCase(topology, kBoardTopology) || EqualsIgnoringCase(topology, kTorusTopology);
+}
+
+TForeignTopology ForeignTopologyOf(std::string_view detail) {
+    if (detail.empty()) return TForeignTopology::Unknown;
+    switch (Lower(detail.front())) {
+    case 'p':
+        return TForeignTopology::PlaneOfOtherSize;
+    case 't':
+        return detail.find_first_of("+-") == std::string_view::npos ? TForeignTopology::TorusOfOtherSize
+                                                                    : TForeignTopology::ShiftedTorus;
+    case 'k':
+        return TForeignTopology::KleinBottle;
+    case 'c':
+        return TForeignTopology::CrossSurface;
+    case 's':
+        return TForeignTopology::Sphere;
+    default:
+        return TForeignTopology::Unknown;
+    }
+}
+
+TTopology RuleTopology(std::string_view text) {
+    return EqualsIgnoringCase(TopologyPart(text), kTorusTopology) ? TTopology::Torus : TTopology::Wall;
 }
 
 std::string FormatRule(const TRuleTable& rules) {

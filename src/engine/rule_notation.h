@@ -7,6 +7,7 @@
 
 #include "engine/board_state.h"
 #include "engine/expected.h"
+#include "engine/topology.h"
 
 // Rules in the notation the life community uses, and the rule table behind
 // them. The table gives each neighbour count one outcome: birth ("生"), keep
@@ -23,7 +24,7 @@ enum class TRuleErrorCode {
     NonTotalistic,        // letters after the counts (isotropic non-totalistic)
     Generations,          // a third part: cells with more than two states
     Neighbourhood,        // hexagonal, von Neumann, larger than life…
-    Topology,             // a bounded grid or torus other than the board's, in `detail`
+    Topology,             // a bounded grid or torus other than the board's two, in `detail`
     NumberOutOfRange,     // digits alone, beyond the last rule number; the digits in `detail`
     CodeOutOfRange,       // nine digits, one not 0..2: at count `count`, the digit in `detail`
 };
@@ -38,16 +39,42 @@ struct TRuleError {
 
 // Accepts B/S notation in any case ("B3/S23", "b3s23", also "S23/B3"), the old
 // S/B form ("23/3"), the names of rule_names.h ("Life", "Day & Night"), and
-// the board's own topology ":P96,96" after any of them. This is what a file's
-// rule line may hold; ParseRuleInput (rule_input.h) also takes numbers.
+// one of the board's own topologies, ":P96,96" or ":T96,96", after any of
+// them. This is what a file's rule line may hold; ParseRuleInput
+// (rule_input.h) also takes numbers. RuleTopology tells the topology.
 TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text);
 
-// The board's own topology in Golly's notation: a bounded 96 x 96 plane.
+// The board's topologies in Golly's notation: a bounded 96 x 96 plane, and the
+// 96 x 96 torus.
 inline constexpr std::string_view kBoardTopology = ":P96,96";
+inline constexpr std::string_view kTorusTopology = ":T96,96";
 
-// Whether the rule text ends in kBoardTopology (in any case). Golly counts
-// that grid's cells from its centre, so a file's coordinates depend on it.
+// Golly's suffix for `topology`.
+constexpr std::string_view TopologySuffix(TTopology topology) {
+    return topology == TTopology::Torus ? kTorusTopology : kBoardTopology;
+}
+
+// What a refused topology (TRuleError::detail, the text after the colon) is,
+// for the reason a front end gives.
+enum class TForeignTopology {
+    PlaneOfOtherSize, // P with a size other than 96,96
+    TorusOfOtherSize, // T with a size other than 96,96
+    ShiftedTorus,     // T with a shift: "T96+1,96"
+    KleinBottle,      // K
+    CrossSurface,     // C
+    Sphere,           // S
+    Unknown,          // nothing, or any other letter
+};
+TForeignTopology ForeignTopologyOf(std::string_view detail);
+
+// Whether the rule text ends in one of the board's topologies (in any case).
+// Golly counts the cells of both grids from their centre, so a file's
+// coordinates depend on it.
 bool NamesBoardTopology(std::string_view text);
+
+// The torus where the rule text ends in kTorusTopology (in any case), else
+// the wall. Only the suffix is looked at: ParseRule judges the rest.
+TTopology RuleTopology(std::string_view text);
 
 // B = the birth counts, S = the birth and keep counts: "B3/S23". Codes outside
 // 0..2 act as death in the generation step and are written so.

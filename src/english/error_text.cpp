@@ -15,6 +15,26 @@ std::string NeighbourhoodName(const std::string& letter) {
     return "a larger than life neighbourhood";
 }
 
+std::string ForeignTopologyName(const std::string& detail) {
+    switch (ForeignTopologyOf(detail)) {
+    case TForeignTopology::PlaneOfOtherSize:
+        return "a bounded plane of another size";
+    case TForeignTopology::TorusOfOtherSize:
+        return "a torus of another size";
+    case TForeignTopology::ShiftedTorus:
+        return "a torus with a shift";
+    case TForeignTopology::KleinBottle:
+        return "a Klein bottle";
+    case TForeignTopology::CrossSurface:
+        return "a cross-surface";
+    case TForeignTopology::Sphere:
+        return "a sphere";
+    case TForeignTopology::Unknown:
+        break;
+    }
+    return "no topology Golly knows";
+}
+
 std::string LinePrefix(const TPatternError& error) {
     if (error.line <= 0) return {};
     std::string prefix = "line " + std::to_string(error.line);
@@ -87,8 +107,8 @@ std::string DescribeRuleError(const TRuleError& error) {
         return rule + ": " + NeighbourhoodName(error.detail) +
                " cannot be expressed; the board counts the eight cells around each cell";
     case TRuleErrorCode::Topology:
-        return rule + ": the topology " + QuoteCharacters(error.detail) +
-               " cannot be expressed; the board is a bounded 96 x 96 plane (:P96,96)";
+        return rule + ": the topology " + QuoteCharacters(error.detail) + " (" + ForeignTopologyName(error.detail) +
+               ") cannot be expressed; the board is a bounded 96 x 96 plane (:P96,96) or a 96 x 96 torus (:T96,96)";
     case TRuleErrorCode::NumberOutOfRange:
         return rule + ": rule numbers go from 0 to 19682; nine digits are the codes, such as 221022222";
     case TRuleErrorCode::CodeOutOfRange:

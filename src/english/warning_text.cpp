@@ -28,6 +28,10 @@ std::vector<std::string> LossWarnings(const TBoardState& board, const std::vecto
             warnings.push_back("plaintext holds only cells: their place is left out, and reading the file back "
                                "centres them");
             break;
+        case TBoardLossCode::Topology:
+            warnings.push_back("the format holds no topology: the torus is left out, and reading the file back "
+                               "gives walls");
+            break;
         }
     }
     return warnings;

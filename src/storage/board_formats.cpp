@@ -7,13 +7,14 @@
 namespace {
 
 const TBoardFormatRow kRows[] = {
-    {TBoardFormat::BoardFile, "lfd", {"lfd"}, "board file", std::nullopt, kContentEverything},
+    // The record's layout is fixed: it has no room for the topology.
+    {TBoardFormat::BoardFile, "lfd", {"lfd"}, "board file", std::nullopt, kContentEverything & ~kContentTopology},
     {TBoardFormat::Rle,
      "rle",
      {"rle"},
      "RLE pattern",
      TPatternFormat::Rle,
-     kContentRule | kContentGeneration | kContentPosition},
+     kContentRule | kContentGeneration | kContentPosition | kContentTopology},
     {TBoardFormat::Plaintext, "cells", {"cells"}, "plaintext pattern", TPatternFormat::Plaintext, 0},
 };
 

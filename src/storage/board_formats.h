@@ -23,7 +23,8 @@ enum TBoardContent : unsigned {
     kContentGeneration = 1U << 2,    // the generation counter
     kContentOddCellValues = 1U << 3, // cells holding values other than 0 and 1
     kContentPosition = 1U << 4,      // where the live cells are; without it a load centres them
-    kContentEverything = (1U << 5) - 1,
+    kContentTopology = 1U << 5,      // the torus; without it a load gives walls
+    kContentEverything = (1U << 6) - 1,
 };
 
 struct TBoardFormatRow {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "engine/rule_notation.h"
 #include "storage/board_image.h"
 #include "storage/host_file.h"
 #include "storage/pattern_rule.h"
@@ -54,6 +55,7 @@ TLoadResult LoadPattern(std::string_view bytes, TPatternFormat format, const std
     report.boxHeight = pattern->height;
     report.placement = PatternPlacement(*pattern);
     report.positionIgnored = PatternPositionIgnored(*pattern);
+    report.topology = RuleTopology(pattern->rule);
     return report;
 }
 

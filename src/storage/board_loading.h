@@ -10,6 +10,7 @@
 
 #include "engine/board_state.h"
 #include "engine/expected.h"
+#include "engine/topology.h"
 #include "storage/board_formats.h"
 #include "storage/pattern_error.h"
 #include "storage/pattern_placement.h"
@@ -46,6 +47,8 @@ struct TLoadReport {
     // The pattern asked for a place (#CXRLE Pos) where it does not fit, and
     // was centred instead.
     bool positionIgnored = false;
+    // A pattern's rule ends in :T96,96; a board file's board has walls.
+    TTopology topology = TTopology::Wall;
 };
 
 using TLoadResult = TExpected<TLoadReport, TLoadError>;

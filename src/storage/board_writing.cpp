@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Bytes(const TBoardState& board, TBoardFormat format) {
+std::string Bytes(const TBoardState& board, TBoardFormat format, TTopology topology) {
     switch (format) {
     case TBoardFormat::BoardFile: {
         TBoardImage image;
@@ -18,14 +18,14 @@ std::string Bytes(const TBoardState& board, TBoardFormat format) {
         return std::string(image.begin(), image.end());
     }
     case TBoardFormat::Rle:
-        return WriteRlePattern(board);
+        return WriteRlePattern(board, topology);
     case TBoardFormat::Plaintext:
         return WritePlaintextPattern(board);
     }
     return {}; // not reached: the switch names every format
 }
 
-std::vector<TBoardLoss> Losses(const TBoardState& board, unsigned holds) {
+std::vector<TBoardLoss> Losses(const TBoardState& board, TTopology topology, unsigned holds) {
     std::vector<TBoardLoss> losses;
     const auto lacks = [holds](unsigned content) { return (holds & content) == 0; };
     // A format without the rule loses the odd codes with it, said once.
@@ -49,11 +49,14 @@ std::vector<TBoardLoss> Losses(const TBoardState& board, unsigned holds) {
         const TPlacement centred = PatternPlacement(box);
         if (live.left != centred.left || live.top != centred.top) losses.push_back({TBoardLossCode::Position});
     }
+    if (lacks(kContentTopology) && topology != TTopology::Wall) {
+        losses.push_back({TBoardLossCode::Topology});
+    }
     return losses;
 }
 
 } // namespace
 
-TWrittenBoard WriteBoard(const TBoardState& board, TBoardFormat format) {
-    return TWrittenBoard{Bytes(board, format), Losses(board, BoardFormatRow(format).holds)};
+TWrittenBoard WriteBoard(const TBoardState& board, TBoardFormat format, TTopology topology) {
+    return TWrittenBoard{Bytes(board, format, topology), Losses(board, topology, BoardFormatRow(format).holds)};
 }

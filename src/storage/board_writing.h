@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/board_state.h"
+#include "engine/topology.h"
 #include "storage/board_formats.h"
 
 // Writing a board in any format, with what the format could not hold, so that
@@ -17,6 +18,7 @@ enum class TBoardLossCode {
     Rule,          // the rule is left out; reading back gives B3/S23
     Generation,    // the generation is left out
     Position,      // the live cells are off the centre, where reading back puts them
+    Topology,      // the torus is left out; reading back gives walls
 };
 
 struct TBoardLoss {
@@ -29,4 +31,4 @@ struct TWrittenBoard {
     std::vector<TBoardLoss> losses; // in the order of TBoardLossCode
 };
 
-TWrittenBoard WriteBoard(const TBoardState& board, TBoardFormat format);
+TWrittenBoard WriteBoard(const TBoardState& board, TBoardFormat format, TTopology topology = TTopology::Wall);

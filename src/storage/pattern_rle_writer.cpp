@@ -46,10 +46,10 @@ private:
 
 } // namespace
 
-std::string WriteRlePattern(const TBoardState& board) {
+std::string WriteRlePattern(const TBoardState& board, TTopology topology) {
     const TLiveBounds box = LiveBounds(board.cells);
-    // Golly's frame on its bounded 96 x 96 grid, which the rule names, so
-    // that Golly opens the file on the same board.
+    // Golly's frame on its bounded 96 x 96 grid or torus, which the rule
+    // names, so that Golly opens the file on the same board.
     constexpr std::int32_t origin = kBoardSide / 2;
     std::string out = "#CXRLE";
     if (!box.empty) {
@@ -57,7 +57,7 @@ std::string WriteRlePattern(const TBoardState& board) {
     }
     out += " Gen=" + std::to_string(board.generation) + "\n";
     out += "x = " + std::to_string(box.width) + ", y = " + std::to_string(box.height) +
-           ", rule = " + FormatRule(board.rules) + std::string(kBoardTopology) + "\n";
+           ", rule = " + FormatRule(board.rules) + std::string(TopologySuffix(topology)) + "\n";
 
     RunWriter runs(out);
     for (std::int32_t y = box.top; y < box.top + box.height; ++y) {

@@ -33,6 +33,26 @@ QString Shown(const std::string& text) {
 
 QString Quoted(const std::string& text) { return QStringLiteral("「") + Shown(text) + QStringLiteral("」"); }
 
+QString ForeignTopologyName(const std::string& detail) {
+    switch (ForeignTopologyOf(detail)) {
+    case TForeignTopology::PlaneOfOtherSize:
+        return QStringLiteral("大きさの違う端のある平面");
+    case TForeignTopology::TorusOfOtherSize:
+        return QStringLiteral("大きさの違うトーラス");
+    case TForeignTopology::ShiftedTorus:
+        return QStringLiteral("ずれのあるトーラス");
+    case TForeignTopology::KleinBottle:
+        return QStringLiteral("クラインの壺");
+    case TForeignTopology::CrossSurface:
+        return QStringLiteral("交差帽");
+    case TForeignTopology::Sphere:
+        return QStringLiteral("球面");
+    case TForeignTopology::Unknown:
+        break;
+    }
+    return QStringLiteral("知られていない形");
+}
+
 QString NeighbourhoodName(const std::string& letter) {
     if (letter == "h" || letter == "H") {
         return QStringLiteral("六角形の近傍");
@@ -96,8 +116,10 @@ QString RuleErrorText(const TRuleError& error) {
         return refused + NeighbourhoodName(error.detail) +
                QStringLiteral("は表せません。盤面は周りの 8 つのセルを数えます。");
     case TRuleErrorCode::Topology:
-        return refused + QStringLiteral("盤面の形 ") + Quoted(error.detail) +
-               QStringLiteral(" は表せません。盤面は 96 × 96 の端のある平面 (:P96,96) です。");
+        return refused + QStringLiteral("盤面の形 ") + Quoted(error.detail) + QStringLiteral(" (") +
+               ForeignTopologyName(error.detail) +
+               QStringLiteral(
+                   ") は表せません。盤面は 96 × 96 の端のある平面 (:P96,96) か 96 × 96 のトーラス (:T96,96) です。");
     case TRuleErrorCode::NumberOutOfRange:
         return refused +
                QStringLiteral("規則番号は 0 から 19682 までです。9 桁の数字は 221022222 のような規則コードです。");

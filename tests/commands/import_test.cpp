@@ -87,8 +87,9 @@ TEST_F(ImportTest, RefusedFileShowsWhyAndChangesNothing) {
         {"birth without survival", "highlife.rle", text("x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n"),
          QStringLiteral("1 行目: 規則 B36/S23 は使えません: 6 で誕生しますが 6 で生存しません。")},
         {"a rule on a torus", "torus.rle", text("#C a torus\nx = 1, y = 1, rule = B3/S23:T20,20\no!\n"),
-         QStringLiteral("2 行目: 規則 B3/S23:T20,20 は使えません: 盤面の形 「T20,20」 は表せません。"
-                        "盤面は 96 × 96 の端のある平面 (:P96,96) です。")},
+         QStringLiteral(
+             "2 行目: 規則 B3/S23:T20,20 は使えません: 盤面の形 「T20,20」 (大きさの違うトーラス) は表せません。"
+             "盤面は 96 × 96 の端のある平面 (:P96,96) か 96 × 96 のトーラス (:T96,96) です。")},
         // Bytes of the file that would show as nothing are written out.
         {"a rule with terminal controls", "escape.rle", text("x = 1, y = 1, rule = B3/S23\x1B[31m\a\no!\n"),
          QStringLiteral("1 行目: 規則 B3/S23\\x1b[31m\\x07 は使えません: 7 文字目の 「\\x1b」 が読めません。"

@@ -83,7 +83,7 @@ TEST(ParseRuleInput, RefusesWithTheReason) {
         {"B2ce/S12", TRuleErrorCode::NonTotalistic, -1},
         {"B3/S23/3", TRuleErrorCode::Generations, -1},
         {"B2/S34H", TRuleErrorCode::Neighbourhood, -1},
-        {"B3/S23:T96,96", TRuleErrorCode::Topology, -1},
+        {"B3/S23:T20,20", TRuleErrorCode::Topology, -1},
         {"HighLife", TRuleErrorCode::UnknownName, -1},
         {"Day & Nite", TRuleErrorCode::UnknownName, -1},
         {"Day and Night", TRuleErrorCode::UnknownName, -1}, // "and" is a word, not punctuation

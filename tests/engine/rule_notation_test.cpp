@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/board_state.h"
@@ -37,6 +38,8 @@ TEST(ParseRule, AcceptsTheNotationsRealFilesUse) {
         {"  B3/S23\r\n", "DDKBDDDDD"},  // blanks around it, as in a header
         {"B3/S23:P96,96", "DDKBDDDDD"}, // the board's own bounded plane
         {"B3/S23:p96,96", "DDKBDDDDD"},
+        {"B3/S23:T96,96", "DDKBDDDDD"}, // the board's torus
+        {"Life:t96,96", "DDKBDDDDD"},
         {"B1357/S1357", "DBDBDBDBD"},
         {"B3678/S34678", "DDDBKDBBB"},
         {"B/S", "DDDDDDDDD"},
@@ -78,7 +81,9 @@ TEST(ParseRule, RefusesWhatTheTableCannotExpressAndSaysWhy) {
         {"B2/S34H", TRuleErrorCode::Neighbourhood, -1},
         {"B2/S013V", TRuleErrorCode::Neighbourhood, -1},
         {"R2,C0,M1,S2..3,B3..3,NM", TRuleErrorCode::Neighbourhood, -1},
-        {"B3/S23:T96,96", TRuleErrorCode::Topology, -1},
+        {"B3/S23:T100,100", TRuleErrorCode::Topology, -1},
+        {"B3/S23:T96+1,96", TRuleErrorCode::Topology, -1},
+        {"B3/S23:K96,96", TRuleErrorCode::Topology, -1},
         {"B3/S23:P100,100", TRuleErrorCode::Topology, -1},
         {"B3/S23:", TRuleErrorCode::Topology, -1},
         {"HighLife", TRuleErrorCode::UnknownName, -1},
@@ -98,6 +103,32 @@ TEST(ParseRule, RefusesWhatTheTableCannotExpressAndSaysWhy) {
     }
 }
 
+TEST(RuleTopology, TheSuffixNamesTheTopologyAndARefusedOneItsKind) {
+    const std::vector<std::pair<const char*, TTopology>> topologies =
+        {
+            {"B3/S23", TTopology::Wall},         {"B3/S23:P96,96", TTopology::Wall},
+            {" Life:t96,96 ", TTopology::Torus}, {"B3/S23:T96,96", TTopology::Torus},
+            {"B3/S23:T96,9", TTopology::Wall}, // refused by ParseRule, not read as a torus
+        };
+    for (const auto& [text, topology] : topologies) EXPECT_EQ(RuleTopology(text), topology) << text;
+    EXPECT_TRUE(NamesBoardTopology("B3/S23:T96,96"));
+    EXPECT_TRUE(NamesBoardTopology("B3/S23:p96,96"));
+    EXPECT_FALSE(NamesBoardTopology("B3/S23"));
+
+    const std::vector<std::pair<const char*, TForeignTopology>> foreign = {
+        {"P100,100", TForeignTopology::PlaneOfOtherSize},
+        {"T20,20", TForeignTopology::TorusOfOtherSize},
+        {"T96+1,96", TForeignTopology::ShiftedTorus},
+        {"t96,96-3", TForeignTopology::ShiftedTorus},
+        {"K96,96", TForeignTopology::KleinBottle},
+        {"C96,96", TForeignTopology::CrossSurface},
+        {"S96", TForeignTopology::Sphere},
+        {"", TForeignTopology::Unknown},
+        {"Q1", TForeignTopology::Unknown},
+    };
+    for (const auto& [detail, kind] : foreign) EXPECT_EQ(ForeignTopologyOf(detail), kind) << detail;
+}
+
 TEST(ParseRule, ErrorsKeepTheRuleAsGivenAndPointAtTheTrouble) {
     const auto syntax = ParseRule(" B3/S2x3 ");
     ASSERT_FALSE(syntax);
@@ -105,9 +136,9 @@ TEST(ParseRule, ErrorsKeepTheRuleAsGivenAndPointAtTheTrouble) {
     EXPECT_EQ(syntax.error().position, 5);
     EXPECT_EQ(syntax.error().detail, "x");
 
-    const auto topology = ParseRule("B3/S23:T96,96");
+    const auto topology = ParseRule("B3/S23:T20,20");
     ASSERT_FALSE(topology);
-    EXPECT_EQ(topology.error().detail, "T96,96");
+    EXPECT_EQ(topology.error().detail, "T20,20");
 
     const auto letters = ParseRule("B2ce/S12");
     ASSERT_FALSE(letters);

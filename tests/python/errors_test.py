@@ -144,7 +144,7 @@ class FileErrors(TempDirTest):
 
 class ValueErrors(unittest.TestCase):
     def test_rules_the_board_cannot_run_give_the_cli_reason(self):
-        for rule in ("B36/S23", "B3/S23/3", "B2e3/S23", "B3/S23:T96,96", "Conway", "B3/S239", ""):
+        for rule in ("B36/S23", "B3/S23/3", "B2e3/S23", "B3/S23:T20,20", "Conway", "B3/S239", ""):
             with self.subTest(rule=rule):
                 with self.assertRaises(ValueError) as raised:
                     zoltemia.Board(rule=rule)

@@ -85,6 +85,7 @@ TEST(BoardWriting, ReportsWhatEachFormatCannotHold) {
         std::vector<TBoardLossCode> losses;
         std::int32_t oddCount;
         std::int32_t live = kCentre; // the live cell's x and y
+        TTopology topology = TTopology::Wall;
     };
     const Case cases[] = {
         {"nothing to lose", 0, kDefaultRules, 0, TBoardFormat::Plaintext, {}, 0},
@@ -109,11 +110,30 @@ TEST(BoardWriting, ReportsWhatEachFormatCannotHold) {
          0,
          kCentre + 1},
         {"RLE holds the place", 0, kDefaultRules, 0, TBoardFormat::Rle, {}, 0, 10},
+        {"RLE holds the torus", 0, kDefaultRules, 0, TBoardFormat::Rle, {}, 0, 10, TTopology::Torus},
+        {"a board file loses the torus",
+         0,
+         kDefaultRules,
+         0,
+         TBoardFormat::BoardFile,
+         {Topology},
+         0,
+         10,
+         TTopology::Torus},
+        {"plaintext loses the torus last",
+         9,
+         kDefaultRules,
+         0,
+         TBoardFormat::Plaintext,
+         {Generation, Topology},
+         0,
+         kCentre,
+         TTopology::Torus},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto board = MarkedBoard(c.generation, c.rules, c.oddCells, c.live);
-        const TWrittenBoard written = WriteBoard(*board, c.format);
+        const TWrittenBoard written = WriteBoard(*board, c.format, c.topology);
         std::vector<TBoardLossCode> codes;
         for (const TBoardLoss& loss : written.losses) {
             codes.push_back(loss.code);
@@ -123,7 +143,10 @@ TEST(BoardWriting, ReportsWhatEachFormatCannotHold) {
         }
         EXPECT_EQ(codes, c.losses);
         auto back = std::make_unique<TBoardState>();
-        EXPECT_TRUE(LoadBoard(written.bytes, c.format, std::nullopt, *back)) << "what is written reads back";
+        const auto loaded = LoadBoard(written.bytes, c.format, std::nullopt, *back);
+        ASSERT_TRUE(loaded) << "what is written reads back";
+        const bool topologyLost = std::find(c.losses.begin(), c.losses.end(), Topology) != c.losses.end();
+        EXPECT_EQ(loaded->topology, topologyLost ? TTopology::Wall : c.topology) << "the topology as reported";
         const bool placeLost = std::find(c.losses.begin(), c.losses.end(), Position) != c.losses.end();
         EXPECT_EQ(back->cells[CellIndex(c.live, c.live)] == cellAlive, !placeLost) << "the place as reported";
     }
@@ -134,6 +157,7 @@ TEST(BoardLoading, APatternGoesWhereItAsksOrIsCentredWithAWord) {
         const char* text;
         TPlacement placement;
         bool positionIgnored;
+        TTopology topology = TTopology::Wall;
     };
     const Case cases[] = {
         {"x = 3, y = 2\n3o$3o!\n", {46, 47}, false},
@@ -145,6 +169,9 @@ TEST(BoardLoading, APatternGoesWhereItAsksOrIsCentredWithAWord) {
         // Golly's bounded grid counts from its centre: its corner is no misfit.
         {"#CXRLE Pos=-48,-48\nx = 3, y = 2, rule = B3/S23:P96,96\n3o$3o!\n", {0, 0}, false},
         {"#CXRLE Pos=46,46\nx = 3, y = 2, rule = B3/S23:P96,96\n3o$3o!\n", {47, 47}, true},
+        // So does its torus, whatever the rule's case.
+        {"#CXRLE Pos=-48,45\nx = 3, y = 2, rule = b3/s23:t96,96\n3o$3o!\n", {0, 93}, false, TTopology::Torus},
+        {"x = 3, y = 2, rule = Life:T96,96\n3o$3o!\n", {47, 47}, false, TTopology::Torus},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -156,6 +183,7 @@ TEST(BoardLoading, APatternGoesWhereItAsksOrIsCentredWithAWord) {
         EXPECT_EQ(loaded->boxWidth, 3);
         EXPECT_EQ(loaded->boxHeight, 2);
         EXPECT_EQ(loaded->positionIgnored, c.positionIgnored);
+        EXPECT_EQ(loaded->topology, c.topology);
         EXPECT_EQ(board->cells[CellIndex(c.placement.left + 2, c.placement.top + 1)], cellAlive);
     }
 }

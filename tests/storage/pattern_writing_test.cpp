@@ -95,6 +95,9 @@ TEST(WriteRlePattern, WritesPositionGenerationBoxAndRule) {
     EXPECT_EQ(WriteRlePattern(*gaps), "#CXRLE Pos=-48,-48 Gen=0\nx = 6, y = 5, rule = B1/S12:P96,96\no4$5bo!\n");
 
     EXPECT_EQ(WriteRlePattern(*EmptyBoard()), "#CXRLE Gen=0\nx = 0, y = 0, rule = B3/S23:P96,96\n!\n");
+    // On the torus only the suffix differs: Golly counts its cells from the centre too.
+    EXPECT_EQ(WriteRlePattern(*gaps, TTopology::Torus),
+              "#CXRLE Pos=-48,-48 Gen=0\nx = 6, y = 5, rule = B1/S12:T96,96\no4$5bo!\n");
 }
 
 TEST(WriteRlePattern, RoundTripsLiveCellsGenerationAndRuleTableInShortLines) {
