@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/board_state.h"
+#include "engine/topology.h"
 #include "storage/board_formats.h"
 #include "storage/board_loading.h"
 
@@ -16,6 +17,8 @@ struct TBoardInput {
     TBoardFormat format = TBoardFormat::BoardFile;
     std::unique_ptr<TBoardState> board = std::make_unique<TBoardState>();
     TLoadReport report;
+    // What the board runs on: the file's, unless --topology or --rule says.
+    TTopology topology = TTopology::Wall;
 };
 
 // "standard input" for "-", else the path.

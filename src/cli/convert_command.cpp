@@ -18,7 +18,7 @@ void TConvertCommand::Add(CLI::App& tool) {
 int TConvertCommand::Run() const {
     const TBoardFormat format = ResolveBoardFormat(arguments.out, arguments.to, "--to");
     const TBoardInput input = arguments.Read();
-    const TWrittenBoard written = WriteBoard(*input.board, format);
+    const TWrittenBoard written = WriteBoard(*input.board, format, input.topology);
     WriteOutput(arguments.out, written.bytes);
     WarnAbout(LossWarnings(*input.board, written.losses), arguments.out);
     return kExitSuccess;

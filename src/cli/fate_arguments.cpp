@@ -15,6 +15,7 @@ void TFateArguments::Add(CLI::App& command) {
         ->type_name("FORMAT");
     ruleOption = command.add_option("--rule", rule, "Use RULE instead of each file's rule (B3/S23, 23/3, Life)")
                      ->type_name("RULE");
+    topology.Add(command);
     command
         .add_option("--max-gens", budget,
                     "Look for a repeat among generations 0 to G (default " + std::to_string(kDefaultBudget) + ")")
@@ -29,10 +30,14 @@ int TFateArguments::ForEachBoard(const std::function<void(const TBoardInput&)>& 
     for (const std::string& file : files) formats.push_back(ResolveBoardFormat(file, from, "--from"));
     const std::optional<TRuleTable> rules =
         ruleOption->count() != 0 ? std::optional(ParseRuleOption(rule)) : std::nullopt;
+    const std::string* ruleText = rules ? &rule : nullptr;
+    topology.Resolve(ruleText); // a contradiction is a usage error before any reading
     int status = kExitSuccess;
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {
-            use(ReadBoardInput(files[i], formats[i], rules));
+            TBoardInput input = ReadBoardInput(files[i], formats[i], rules);
+            input.topology = topology.Resolve(ruleText, input.report.topology);
+            use(input);
         } catch (const TCommandError& error) {
             std::cerr << "zoltemia-cli: " << error.what() << "\n";
             status = error.Status();

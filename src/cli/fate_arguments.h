@@ -9,10 +9,11 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/board_input.h"
+#include "cli/topology_option.h"
 #include "engine/fate_analysis.h"
 
 // The arguments of the commands that look for each board's fate: FILE...,
-// --from, --rule, --max-gens G and --json, with the same errors and statuses.
+// --from, --rule, --topology, --max-gens G and --json, with the same errors and statuses.
 struct TFateArguments {
     static constexpr std::int64_t kDefaultBudget = kDefaultFateBudget;
     static constexpr std::int64_t kMostBudget = kMostFateBudget;
@@ -23,6 +24,7 @@ struct TFateArguments {
     std::int64_t budget = kDefaultBudget;
     bool json = false;
     CLI::Option* ruleOption = nullptr;
+    TTopologyOption topology;
 
     void Add(CLI::App& command);
     // Reads every file in turn and hands it on; a file that cannot be read is

@@ -33,6 +33,7 @@ void Describe(const TBoardInput& input, std::ostream& out) {
         out << " (the file says " << input.report.storedPopulation << ")";
     }
     out << "\n  rule: " << RuleText(board.rules) << "\n";
+    out << "  topology: " << TopologyName(input.report.topology) << "\n";
     const TLiveBounds live = LiveBounds(board.cells);
     out << "  live cells: " << (live.empty ? "none" : Box(live.width, live.height, live.left, live.top)) << "\n";
     if (record) {
@@ -47,7 +48,7 @@ void Describe(const TBoardInput& input, std::ostream& out) {
 } // namespace
 
 void TInfoCommand::Add(CLI::App& tool) {
-    command = AddCommand(tool, "info", "Tell the format, generation, population, rule and live cells of each file");
+    command = AddCommand(tool, "info", "Tell the format, generation, population, rule, topology and live cells of each file");
     command->add_option("FILE", files, "Board files (.lfd) and patterns (.rle, .cells); - for standard input")
         ->required();
     command->add_option("--from", from, "Read every FILE as " + BoardFormatNames() + ", whatever its name")

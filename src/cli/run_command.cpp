@@ -41,7 +41,7 @@ int TRunCommand::Run() const {
     board.population = CountLive(board.cells);
 
     if (format) {
-        const TWrittenBoard written = WriteBoard(board, *format);
+        const TWrittenBoard written = WriteBoard(board, *format, input.topology);
         WriteOutput(out, written.bytes);
         WarnAbout(LossWarnings(board, written.losses), out);
     }

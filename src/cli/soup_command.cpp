@@ -22,6 +22,7 @@ void TSoupCommand::Add(CLI::App& tool) {
         ->check(CLI::Range(std::int64_t{0}, kMostSoupIndex))
         ->transform(DecimalNumber());
     ruleOption = command->add_option("--rule", rule, "The board's rule (default B3/S23)")->type_name("RULE");
+    topology.Add(*command);
     command->add_option("-o,--output", out, "Where to write the board (.lfd, .rle, .cells); - for standard output")
         ->required();
     command->add_option("--to", to, "Write as " + BoardFormatNames() + ", whatever the name")->type_name("FORMAT");
@@ -32,7 +33,8 @@ int TSoupCommand::Run() const {
     const TBoardFormat format = ResolveBoardFormat(out, to, "--to");
     const TRuleTable rules = ruleOption->count() != 0 ? ParseRuleOption(rule) : kDefaultRules;
     const auto board = MakeSoup(root, index, rules);
-    const TWrittenBoard written = WriteBoard(*board, format);
+    const TWrittenBoard written =
+        WriteBoard(*board, format, topology.Resolve(ruleOption->count() != 0 ? &rule : nullptr));
     WriteOutput(out, written.bytes);
     WarnAbout(LossWarnings(*board, written.losses), out);
     return kExitSuccess;

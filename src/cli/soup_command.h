@@ -18,6 +18,7 @@ struct TSoupCommand {
     std::string to;
     CLI::App* command = nullptr;
     CLI::Option* ruleOption = nullptr;
+    TTopologyOption topology;
 
     void Add(CLI::App& tool);
     int Run() const;

@@ -239,12 +239,14 @@ TEST_F(Cli, InfoTellsEverythingAboutEachFile) {
                        "  generation: 7\n"
                        "  population: 5 (the file says 99)\n"
                        "  rule: codes 2 2 1 0 7 2 2 2 2 (codes other than 0, 1 and 2 act as death: B3/S23)\n"
+                       "  topology: wall\n"
                        "  live cells: 3 x 3 at (10, 20)\n"
                        "  cells with other values than 0 and 1: 1\n"
                        "glider.rle: RLE pattern\n"
                        "  generation: 0\n"
                        "  population: 5\n"
                        "  rule: B3/S23\n"
+                       "  topology: wall\n"
                        "  live cells: 3 x 3 at (46, 46)\n"
                        "  pattern box: 3 x 3 at (46, 46)\n");
     // Standard input needs a format, which --from gives every file.
