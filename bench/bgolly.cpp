@@ -23,9 +23,9 @@ double Seconds(const timeval& time) {
 } // namespace
 
 std::optional<TBgollyRun> RunBgolly(const std::filesystem::path& pattern, int generations,
-                                    const std::filesystem::path* result) {
+                                    const std::filesystem::path* result, const char* algorithm) {
     // -q -q: no population per generation and no banner, which would be timed too.
-    std::vector<std::string> args = {"bgolly", "-q", "-q", "-a", "QuickLife", "-m", std::to_string(generations)};
+    std::vector<std::string> args = {"bgolly", "-q", "-q", "-a", algorithm, "-m", std::to_string(generations)};
     if (result != nullptr) {
         args.push_back("-o");
         args.push_back(result->string());

@@ -11,9 +11,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev l
 # The Python module imports numpy; zoltemia-census runs on Dask distributed.
 RUNTIME_PACKAGES=(fonts-ipafont-gothic qt6-translations-l10n libhwy1 python3 python3-numpy python3-distributed)
 # clang, libFuzzer and the symbolizer for the fuzzers' stacks; the formatter and git for
-# the style check; the package check's tools.
+# the style check; the package check's tools; Golly's bgolly, the torus step's peer.
 TEST_PACKAGES=(xvfb xauth util-linux mount clang-14 clang-format-14 libclang-rt-14-dev llvm-14 git
-  lintian desktop-file-utils appstream shared-mime-info xdotool python3)
+  lintian desktop-file-utils appstream shared-mime-info xdotool python3 golly)
 # Golly's command-line simulator, the peer the generation step is measured against.
 BENCH_PACKAGES=(golly)
 

@@ -24,7 +24,8 @@ std::optional<TFateKind> FateOfName(std::string_view name) {
     return std::nullopt;
 }
 
-TFateTracker::TFateTracker(const TPackedBoard& start, const TRuleTable& rules) : actions_(RuleActions(rules)) {
+TFateTracker::TFateTracker(const TPackedBoard& start, const TRuleTable& rules, TTopology topology)
+    : actions_(RuleActions(rules)), topology_(topology) {
     // One state per power of two of a 64-bit generation at most: observing
     // never allocates.
     checkpoints_.reserve(64);
@@ -53,7 +54,7 @@ TFate TFateTracker::Classify(const TPackedBoard& first, std::int64_t transient, 
 
 bool TFateTracker::OnCycle(TPackedBoard state) const {
     const TPackedBoard start = state;
-    for (std::int64_t step = 0; step < period_; ++step) StepPacked(state, actions_);
+    for (std::int64_t step = 0; step < period_; ++step) StepPacked(state, actions_, topology_);
     return SameState(start, state);
 }
 
@@ -75,10 +76,10 @@ TFate TFateTracker::FateOfCycle() const {
     TPackedBoard early = checkpoints_[low - 1].state;
     std::int64_t transient = checkpoints_[low - 1].generation;
     TPackedBoard late = early;
-    for (std::int64_t step = 0; step < period_; ++step) StepPacked(late, actions_);
+    for (std::int64_t step = 0; step < period_; ++step) StepPacked(late, actions_, topology_);
     while (!SameState(early, late)) {
-        StepPacked(early, actions_);
-        StepPacked(late, actions_);
+        StepPacked(early, actions_, topology_);
+        StepPacked(late, actions_, topology_);
         ++transient;
     }
     return Classify(early, transient, period_);
@@ -88,9 +89,9 @@ bool TFateTracker::SameStates(std::int64_t earlier, std::int64_t later) const {
     const auto from = std::find_if(checkpoints_.rbegin(), checkpoints_.rend(),
                                    [earlier](const TCheckpoint& kept) { return kept.generation <= earlier; });
     TPackedBoard first = from->state;
-    for (std::int64_t step = from->generation; step < earlier; ++step) StepPacked(first, actions_);
+    for (std::int64_t step = from->generation; step < earlier; ++step) StepPacked(first, actions_, topology_);
     TPackedBoard again = first;
-    for (std::int64_t step = earlier; step < later; ++step) StepPacked(again, actions_);
+    for (std::int64_t step = earlier; step < later; ++step) StepPacked(again, actions_, topology_);
     return SameState(first, again);
 }
 
@@ -104,7 +105,7 @@ TFate TFateTracker::FirstRepeat() const {
     TPackedBoard state = checkpoints_[0].state;
     for (std::int64_t at = 0; at <= generation_; ++at) {
         byDigest.emplace_back(PackedDigest(state), at);
-        if (at < generation_) StepPacked(state, actions_);
+        if (at < generation_) StepPacked(state, actions_, topology_);
     }
     std::sort(byDigest.begin(), byDigest.end());
     std::vector<std::pair<std::int64_t, std::size_t>> groups; // (second member, first index)
@@ -130,7 +131,8 @@ TFate TFateTracker::FirstRepeat() const {
     }
     if (best.period == 0) return best;
     TPackedBoard first = checkpoints_[0].state;
-    for (std::int64_t step = 0; step < best.transient && best.period == 1; ++step) StepPacked(first, actions_);
+    for (std::int64_t step = 0; step < best.transient && best.period == 1; ++step)
+        StepPacked(first, actions_, topology_);
     return Classify(first, best.transient, best.period);
 }
 

@@ -9,8 +9,9 @@
 #include "engine/board_state.h"
 #include "engine/packed_board.h"
 #include "engine/rule_actions.h"
+#include "engine/topology.h"
 
-// Where a bounded board ends up. It has finitely many states, so every run
+// Where a bounded board (walled or a torus) ends up. It has finitely many states, so every run
 // ends in a cycle: the least T >= 0 and P > 0 with state(T) = state(T + P).
 // A state is every cell's value, not the generation counter.
 enum class TFateKind {
@@ -39,7 +40,7 @@ struct TFate {
 // under a step) to feed it, and starts a new tracker after any edit.
 class TFateTracker {
 public:
-    TFateTracker(const TPackedBoard& start, const TRuleTable& rules);
+    TFateTracker(const TPackedBoard& start, const TRuleTable& rules, TTopology topology = TTopology::Wall);
 
     // The state one generation after the last one observed (the first time,
     // after `start`). True once a repeat is confirmed; then call no more.
@@ -70,6 +71,7 @@ private:
     bool SameStates(std::int64_t earlier, std::int64_t later) const;
 
     TRuleActions actions_;
+    TTopology topology_;
     // States at generations 0 and 2^k - 1; the last is the one compared with.
     std::vector<TCheckpoint> checkpoints_;
     std::int64_t generation_ = 0;

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-TFateAnalysis AnalyseFate(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget) {
+TFateAnalysis AnalyseFate(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget, TTopology topology) {
     const TRuleActions actions = RuleActions(rules);
     TFateAnalysis analysis;
-    TFateTracker tracker(start, rules);
+    TFateTracker tracker(start, rules, topology);
     TPackedBoard board = start;
     analysis.populations.push_back(PackedPopulation(board));
     while (tracker.Generation() < budget) {
-        StepPacked(board, actions);
+        StepPacked(board, actions, topology);
         analysis.populations.push_back(PackedPopulation(board));
         if (tracker.Observe(board)) break;
     }

@@ -7,6 +7,7 @@
 #include "engine/board_state.h"
 #include "engine/fate.h"
 #include "engine/packed_board.h"
+#include "engine/topology.h"
 
 // A board's fate with its population along the way.
 struct TFateAnalysis {
@@ -29,4 +30,5 @@ inline constexpr std::int64_t kMostFateBudget = 10'000'000;
 
 // Steps at most `budget` generations, stopping at a confirmed repeat: None
 // means no state up to generation `budget` repeats an earlier one.
-TFateAnalysis AnalyseFate(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget);
+TFateAnalysis AnalyseFate(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget,
+                          TTopology topology = TTopology::Wall);

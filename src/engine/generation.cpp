@@ -19,7 +19,7 @@
 HWY_BEFORE_NAMESPACE();
 namespace bitstep::HWY_NAMESPACE {
 
-void Step(TBoardState& board, const TRuleTable& rules) {
+void Step(TBoardState& board, const TRuleTable& rules, TTopology topology) {
     const TRuleActions actions = RuleActions(rules);
     // Every plane is written before it is read; the padding of `live` by
     // PackLiveCells.
@@ -27,7 +27,7 @@ void Step(TBoardState& board, const TRuleTable& rules) {
     // prevCells is both the source of every count and, afterwards, the record
     // of what changed for the incremental repaint.
     PackLiveCells(board.cells, board.prevCells, planes.live);
-    CountColumns(planes.live, planes);
+    CountNeighbourhoods(planes.live, planes, topology);
     SelectOutcome(planes, actions);
     ApplyOutcome(planes.birth, planes.keep, board.cells);
     // A loaded file may bring any counter; wrap instead of overflowing.
@@ -45,7 +45,9 @@ HWY_EXPORT(Step);
 HWY_EXPORT(InstructionSet);
 } // namespace bitstep
 
-void StepGeneration(TBoardState& board, const TRuleTable& rules) { HWY_DYNAMIC_DISPATCH(bitstep::Step)(board, rules); }
+void StepGeneration(TBoardState& board, const TRuleTable& rules, TTopology topology) {
+    HWY_DYNAMIC_DISPATCH(bitstep::Step)(board, rules, topology);
+}
 
 const char* StepInstructionSet() { return HWY_DYNAMIC_DISPATCH(bitstep::InstructionSet)(); }
 #endif

@@ -17,6 +17,7 @@
 
 #include "engine/bit_planes.h"
 #include "engine/rule_actions.h"
+#include "engine/topology.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace bitstep::HWY_NAMESPACE {
@@ -30,15 +31,21 @@ static_assert(kBoardSide + 2 + kWordLanes <= kPlaneWidth, "the last vector must 
 
 // For every column, including the border ones: the cell plus its upper and
 // lower neighbour, and the two neighbours alone, as two-bit counts, from
-// `live` laid out as TStepPlanes::live.
-inline void CountColumns(const TBitPlanes& live, TStepPlanes& planes) {
+// `live` laid out as TStepPlanes::live. On the torus the top row's upper
+// neighbour is the bottom row and the other way round; the side is a whole
+// number of words, so that is the neighbouring word row taken cyclically.
+template <bool kTorus> void CountColumns(const TBitPlanes& live, TStepPlanes& planes) {
     const TWordTag d;
     for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+        const std::size_t up = (k + kWordsPerColumn - 1) % kWordsPerColumn;
+        const std::size_t down = (k + 1) % kWordsPerColumn;
+        // Rows off the board count as dead on the wall.
+        const bool hasUp = kTorus || k > 0;
+        const bool hasDown = kTorus || k + 1 < kWordsPerColumn;
         for (std::size_t index = 0; index < kPlaneWidth; index += kWordLanes) {
             const TWords mid = hn::Load(d, live.word[k].data() + index);
-            // Rows off the board count as dead.
-            const TWords before = k > 0 ? hn::Load(d, live.word[k - 1].data() + index) : hn::Zero(d);
-            const TWords after = k + 1 < kWordsPerColumn ? hn::Load(d, live.word[k + 1].data() + index) : hn::Zero(d);
+            const TWords before = hasUp ? hn::Load(d, live.word[up].data() + index) : hn::Zero(d);
+            const TWords after = hasDown ? hn::Load(d, live.word[down].data() + index) : hn::Zero(d);
             // Bit r of `above` is the cell one row up from row r, of `below` one row down.
             const TWords above = hn::Or(hn::ShiftLeft<1>(mid), hn::ShiftRight<kWordBits - 1>(before));
             const TWords below = hn::Or(hn::ShiftRight<1>(mid), hn::ShiftLeft<kWordBits - 1>(after));
@@ -49,6 +56,29 @@ inline void CountColumns(const TBitPlanes& live, TStepPlanes& planes) {
             hn::Store(hn::Xor(pairLow, mid), d, planes.sumLow.word[k].data() + index);
             hn::Store(hn::Or(pairHigh, hn::And(pairLow, mid)), d, planes.sumHigh.word[k].data() + index);
         }
+    }
+}
+
+// On the torus the column left of the first is the last, and the one right of
+// the last is the first: the border columns' counts become copies of those.
+// Only the three-cell counts are read beside a column.
+inline void WrapColumns(TStepPlanes& planes) {
+    constexpr std::size_t kLast = kBoardSide;
+    for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+        planes.sumLow.word[k][0] = planes.sumLow.word[k][kLast];
+        planes.sumLow.word[k][kLast + 1] = planes.sumLow.word[k][1];
+        planes.sumHigh.word[k][0] = planes.sumHigh.word[k][kLast];
+        planes.sumHigh.word[k][kLast + 1] = planes.sumHigh.word[k][1];
+    }
+}
+
+// Both counts for `topology`.
+inline void CountNeighbourhoods(const TBitPlanes& live, TStepPlanes& planes, TTopology topology) {
+    if (topology == TTopology::Torus) {
+        CountColumns<true>(live, planes);
+        WrapColumns(planes);
+    } else {
+        CountColumns<false>(live, planes);
     }
 }
 

@@ -253,11 +253,12 @@ std::vector<TLifeObject> SeparateObjects(const TPackedBoard& onCycle, const TRul
     return objects;
 }
 
-TObjectSurvey SurveyObjects(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget) {
+TObjectSurvey SurveyObjects(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget,
+                            TTopology topology) {
     TObjectSurvey survey;
-    survey.analysis = AnalyseFate(start, rules, budget);
+    survey.analysis = AnalyseFate(start, rules, budget, topology);
     const TFate& fate = survey.analysis.fate;
-    if (fate.kind == TFateKind::None || fate.kind == TFateKind::Dies) return survey;
+    if (fate.kind == TFateKind::None || fate.kind == TFateKind::Dies || topology == TTopology::Torus) return survey;
     const TRuleActions actions = RuleActions(rules);
     TPackedBoard board = start;
     for (std::int64_t t = 0; t < fate.transient; ++t) StepPacked(board, actions);

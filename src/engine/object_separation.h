@@ -10,6 +10,7 @@
 #include "engine/cell_rect.h"
 #include "engine/fate_analysis.h"
 #include "engine/packed_board.h"
+#include "engine/topology.h"
 
 // What a board on its cycle is made of: its live cells split into objects
 // that each, run alone, go through exactly the phases they have on the board.
@@ -38,10 +39,13 @@ inline constexpr std::int64_t kMostSeparatedPeriod = 1000;
 std::vector<TLifeObject> SeparateObjects(const TPackedBoard& onCycle, const TRuleTable& rules, std::int64_t period);
 
 // A board's fate, and its objects once it has one: none for None, zero for
-// an empty cycle.
+// an empty cycle. On the torus the fate is the torus's and the objects are
+// not separated (none): an object there may wrap round an edge, and the wall
+// is what objects are told apart from.
 struct TObjectSurvey {
     TFateAnalysis analysis;
     std::vector<TLifeObject> objects;
 };
 
-TObjectSurvey SurveyObjects(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget);
+TObjectSurvey SurveyObjects(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget,
+                            TTopology topology = TTopology::Wall);

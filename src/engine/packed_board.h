@@ -6,6 +6,7 @@
 #include "engine/bit_planes.h"
 #include "engine/board_state.h"
 #include "engine/rule_actions.h"
+#include "engine/topology.h"
 
 // A board's cells kept one bit each between generations, for runs that never
 // show every generation. A cell holding a value other than 0 and 1 acts dead;
@@ -40,10 +41,10 @@ TPackedBoard PackBoard(const TCellGrid& cells);
 // it was packed from) where it lasts, 0 elsewhere.
 void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& cells);
 
-// One generation under `actions`, bit for bit what StepGeneration does to the
-// cells. Allocates nothing; an empty board without birth on 0 costs next to
-// nothing.
-void StepPacked(TPackedBoard& board, const TRuleActions& actions);
+// One generation under `actions` on `topology`, bit for bit what
+// StepGeneration does to the cells. Allocates nothing; an empty board without
+// birth on 0 costs next to nothing.
+void StepPacked(TPackedBoard& board, const TRuleActions& actions, TTopology topology = TTopology::Wall);
 
 // Cells with value 1.
 std::int32_t PackedPopulation(const TPackedBoard& board);

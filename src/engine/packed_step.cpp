@@ -90,7 +90,7 @@ template <bool kOther> void Apply(const TStepPlanes& planes, TPackedBoard& board
     board.anyOther = kOther && !hn::AllTrue(d, hn::Eq(anyOther, hn::Zero(d)));
 }
 
-void StepPacked(TPackedBoard& board, const TRuleActions& actions) {
+void StepPacked(TPackedBoard& board, const TRuleActions& actions, TTopology topology) {
     if (!board.anyLive && (actions.birth & 1U) == 0) {
         // Every count is 0: nothing is born, and other values last only if 0 keeps.
         if (board.anyOther && (actions.keep & 1U) == 0) {
@@ -101,7 +101,7 @@ void StepPacked(TPackedBoard& board, const TRuleActions& actions) {
     }
     // Every plane the outcome needs is written before it is read.
     TStepPlanes planes;
-    CountColumns(board.live, planes);
+    CountNeighbourhoods(board.live, planes, topology);
     SelectOutcome(planes, actions);
     if (board.anyOther) {
         Apply<true>(planes, board);
@@ -192,8 +192,8 @@ void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& c
     HWY_DYNAMIC_DISPATCH(bitstep::UnpackBoard)(board, start, cells);
 }
 
-void StepPacked(TPackedBoard& board, const TRuleActions& actions) {
-    HWY_DYNAMIC_DISPATCH(bitstep::StepPacked)(board, actions);
+void StepPacked(TPackedBoard& board, const TRuleActions& actions, TTopology topology) {
+    HWY_DYNAMIC_DISPATCH(bitstep::StepPacked)(board, actions, topology);
 }
 
 std::int32_t PackedPopulation(const TPackedBoard& board) {

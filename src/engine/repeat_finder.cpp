@@ -15,12 +15,13 @@ std::size_t SeenBit(std::uint64_t digest) { return (digest >> 40) & (kSeenBits -
 
 TRepeatFinder::TRepeatFinder() : slots_(kSlots), seen_(kSeenBits / 64) {}
 
-void TRepeatFinder::Restart(const TPackedBoard& start, const TRuleTable& rules) {
+void TRepeatFinder::Restart(const TPackedBoard& start, const TRuleTable& rules, TTopology topology) {
     start_ = start;
     actions_ = RuleActions(rules);
+    topology_ = topology;
     // The tracker keeps a few states in a vector of its own; a restart, not a
     // generation, allocates it.
-    tracker_.emplace(start, rules);
+    tracker_.emplace(start, rules, topology);
     // The last run's stamps lie below the new base; once the base would wrap
     // they could look live again, so the table is cleared instead.
     const auto span = static_cast<std::uint32_t>(kMaxRecorded + 1);
@@ -78,7 +79,7 @@ std::optional<std::int64_t> TRepeatFinder::Find(std::uint64_t digest, const TPac
         // Equal digests only suggest equal states: step to the earlier one.
         const std::uint32_t generation = slots_[at].stamp - base_;
         TPackedBoard earlier = start_;
-        for (std::uint32_t step = 0; step < generation; ++step) StepPacked(earlier, actions_);
+        for (std::uint32_t step = 0; step < generation; ++step) StepPacked(earlier, actions_, topology_);
         if (SameStateInFull(earlier, state)) return generation;
     }
     return std::nullopt;

@@ -8,6 +8,7 @@
 #include "engine/fate.h"
 #include "engine/packed_board.h"
 #include "engine/rule_actions.h"
+#include "engine/topology.h"
 
 // Finds the first generation of a run that repeats an earlier one, as the run
 // goes: a digest of every state goes into a table, and a digest seen before is
@@ -23,7 +24,7 @@ public:
 
     TRepeatFinder();
 
-    void Restart(const TPackedBoard& start, const TRuleTable& rules);
+    void Restart(const TPackedBoard& start, const TRuleTable& rules, TTopology topology = TTopology::Wall);
     // The state one generation after the last one observed, with its
     // PackedDigest when the caller has it already. True once a repeat is
     // known; then call no more until the next restart.
@@ -56,6 +57,7 @@ private:
 
     TPackedBoard start_{};
     TRuleActions actions_{};
+    TTopology topology_ = TTopology::Wall;
     std::optional<TFateTracker> tracker_;
     std::vector<TSlot> slots_;
     // A bit per digest's slot in a smaller space, small enough to stay in

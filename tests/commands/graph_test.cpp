@@ -146,7 +146,8 @@ TEST_F(GraphTest, KeepsTheNewestGenerationsOfALongRun) {
     form->GraphWindow()->MenuSaveCsv->Click();
     ASSERT_TRUE(TakeModalSeen());
     // The window's own step, for speed: the short runs above check it against the slow one.
-    EXPECT_TRUE(SameLines(ReadText(folder / "long.csv"), SteppedCsv(*start, last - kept + 1, last, StepGeneration)));
+    const auto step = [](TBoardState& board, const TRuleTable& rules) { StepGeneration(board, rules); };
+    EXPECT_TRUE(SameLines(ReadText(folder / "long.csv"), SteppedCsv(*start, last - kept + 1, last, step)));
 }
 
 TEST_F(GraphTest, ANewBoardStartsTheGraphOverAndAnEditDoesNot) {

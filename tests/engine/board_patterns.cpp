@@ -1,6 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_patterns.h"
 
+namespace {
+
+// Past an edge the patterns go on from the opposite one, as on the torus.
+std::size_t WrappedCellIndex(std::int32_t x, std::int32_t y) {
+    return CellIndex((x % kBoardSide + kBoardSide) % kBoardSide, (y % kBoardSide + kBoardSide) % kBoardSide);
+}
+
+} // namespace
+
 void PlacePlaintext(TBoardState& board, const std::string& rows, std::int32_t left, std::int32_t top) {
     std::int32_t x = left;
     std::int32_t y = top;
@@ -10,7 +19,7 @@ void PlacePlaintext(TBoardState& board, const std::string& rows, std::int32_t le
             ++y;
             continue;
         }
-        if (c == 'O') board.cells[CellIndex(x, y)] = cellAlive;
+        if (c == 'O') board.cells[WrappedCellIndex(x, y)] = cellAlive;
         ++x;
     }
 }
@@ -21,7 +30,13 @@ void PlaceSoup(TBoardState& board, std::mt19937& rng, std::int32_t left, std::in
     std::uniform_int_distribution<std::size_t> which(0, values.size() - 1);
     for (std::int32_t x = left; x < left + side; ++x)
         for (std::int32_t y = top; y < top + side; ++y)
-            if (occupied(rng)) board.cells[CellIndex(x, y)] = values[which(rng)];
+            if (occupied(rng)) board.cells[WrappedCellIndex(x, y)] = values[which(rng)];
+}
+
+TRuleTable ThreeCodeTable(int index) {
+    TRuleTable rules;
+    for (int n = 0, rest = index; n < kRuleCount; ++n, rest /= 3) rules[static_cast<std::size_t>(n)] = rest % 3;
+    return rules;
 }
 
 std::unique_ptr<TBoardState> EmptyBoard() { return std::make_unique<TBoardState>(); }

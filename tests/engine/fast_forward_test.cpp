@@ -22,13 +22,13 @@ namespace {
 using namespace rule_letters;
 
 // The records plain stepping gives at each of `targets`.
-std::map<std::int64_t, std::unique_ptr<TBoardState>> PlainRecords(const TBoardState& start,
-                                                                  const std::set<std::int64_t>& targets) {
+std::map<std::int64_t, std::unique_ptr<TBoardState>>
+PlainRecords(const TBoardState& start, const std::set<std::int64_t>& targets, TTopology topology = TTopology::Wall) {
     std::map<std::int64_t, std::unique_ptr<TBoardState>> records;
     auto board = std::make_unique<TBoardState>(start);
     for (std::int64_t done = 0; done <= *targets.rbegin(); ++done) {
         if (targets.count(done) != 0) records[done] = std::make_unique<TBoardState>(*board);
-        StepGeneration(*board, board->rules);
+        StepGeneration(*board, board->rules, topology);
     }
     return records;
 }
@@ -107,6 +107,65 @@ TEST(FastForward, LinearRuleByDoubling) {
             FastForwardRecord(fast, kLinear, n);
             ASSERT_EQ(fast.cells, plain.at(n)->cells) << "generation " << n;
             ASSERT_EQ(fast.prevCells, plain.at(n)->prevCells) << "generation " << n;
+        }
+    }
+}
+
+// On the torus: a glider that goes round for ever, and a soup over the whole
+// board that settles into a cycle longer than 1.
+TEST(FastForward, SkipsWholePeriodsOnTheTorus) {
+    auto glider = BoardWithRules(kDefaultRules);
+    PlacePlaintext(*glider, kGlider, 94, 40);
+    auto soup = BoardWithRules(kDefaultRules);
+    std::mt19937 rng(3005u);
+    PlaceSoup(*soup, rng, 0, 0, kBoardSide, 0.3);
+    for (const TBoardState* start : {glider.get(), soup.get()}) {
+        const TFate fate = AnalyseFate(PackBoard(start->cells), kDefaultRules, 100000, TTopology::Torus).fate;
+        ASSERT_EQ(fate.kind, TFateKind::Oscillates);
+        const std::int64_t t = fate.transient;
+        const std::int64_t p = fate.period;
+        std::set<std::int64_t> targets = {0, 1, t + p - 1, t + p, t + p + 1, t + 3 * p + p / 2};
+        const auto plain = PlainRecords(*start, targets, TTopology::Torus);
+        for (const std::int64_t n : targets) {
+            SCOPED_TRACE(n);
+            TBoardState fast = *start;
+            FastForwardRecord(fast, kDefaultRules, n, {}, TTopology::Torus);
+            ExpectSameRecord(fast, *plain.at(n));
+        }
+        const std::int64_t far = t + 1'000'000'000'000'000 / p * p + 1;
+        TBoardState fast = *start;
+        FastForwardRecord(fast, kDefaultRules, far, {}, TTopology::Torus);
+        EXPECT_EQ(fast.cells, plain.at(t + 1)->cells);
+    }
+}
+
+// The linear rule by doubling on the board's own torus, with cells on the
+// edges and in the corners. Shifting by 128 is shifting by 32 round the
+// torus, so from generation 32 on the run repeats every 96 generations:
+// far generations land on ones plain stepping reaches.
+TEST(FastForward, LinearRuleByDoublingOnTheTorus) {
+    std::mt19937 rng(12u);
+    std::vector<std::unique_ptr<TBoardState>> starts;
+    starts.push_back(BoardWithRules(kLinear));
+    PlaceSoup(*starts.back(), rng, 0, 0, 96, 0.5);
+    starts.push_back(BoardWithRules(kLinear));
+    PlaceSoup(*starts.back(), rng, 94, 94, 5, 0.7, {1, 1, 2});
+    starts.back()->cells[CellIndex(47, 0)] = cellAlive;
+    starts.back()->cells[CellIndex(0, 60)] = cellAlive;
+    constexpr std::int64_t kFar = 1'000'000'000'000'000'000;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(&start - &starts[0]);
+        std::set<std::int64_t> targets;
+        for (std::int64_t n = 0; n <= 300; ++n) targets.insert(n);
+        const auto plain = PlainRecords(*start, targets, TTopology::Torus);
+        std::set<std::int64_t> asked = targets;
+        asked.insert({kFar - 1, kFar});
+        for (const std::int64_t n : asked) {
+            TBoardState fast = *start;
+            FastForwardRecord(fast, kLinear, n, {}, TTopology::Torus);
+            const std::int64_t same = n <= 300 ? n : 128 + (n - 128) % 96;
+            ASSERT_EQ(fast.cells, plain.at(same)->cells) << "generation " << n;
+            ASSERT_EQ(fast.prevCells, plain.at(same)->prevCells) << "generation " << n;
         }
     }
 }

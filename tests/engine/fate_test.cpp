@@ -17,6 +17,7 @@
 #include "engine/board_state.h"
 #include "engine/fate_analysis.h"
 #include "engine/repeat_finder.h"
+#include "engine/topology.h"
 #include "slow_fate.h"
 
 namespace {
@@ -195,17 +196,99 @@ TEST(RepeatFinder, AllocatesNothingPerGenerationFarIntoARun) {
     }
 }
 
+// On the torus: cells meeting across the edges, a glider that never meets a
+// wall, soups over the whole board.
+std::vector<TCase> TorusCases() {
+    std::vector<TCase> cases = {
+        {"glider", [](TBoardState& b) { PlacePlaintext(b, kGlider, 50, 50); }},
+        {"glider across the corner", [](TBoardState& b) { PlacePlaintext(b, kGlider, 94, 95); }},
+        {"blinker across the top", [](TBoardState& b) { PlacePlaintext(b, ".O\n.O\n.O", 20, 95); }},
+        {"block in the four corners", [](TBoardState& b) { PlacePlaintext(b, kBlock, 95, 95); }},
+        {"pair across the side dies", [](TBoardState& b) { b.cells[CellIndex(95, 7)] = b.cells[CellIndex(0, 7)] = 1; }},
+        {"other values that last",
+         [](TBoardState& b) {
+             std::mt19937 rng(31u);
+             PlaceSoup(b, rng, 88, 88, 16, 0.4, {1, 1, 1, 2, -7});
+         },
+         {K, K, K, B, D, D, D, D, D}},
+        {"birth on 0 fills and empties", [](TBoardState&) {}, {B, D, D, D, D, D, D, D, D}},
+        // Shifting by 128 is shifting by 32 round this torus: a cycle by 128.
+        {"linear soup",
+         [](TBoardState& b) {
+             std::mt19937 rng(32u);
+             PlaceSoup(b, rng, 0, 0, 96, 0.5);
+         },
+         kLinear, 300},
+        {"classic soup, no repeat within the budget",
+         [](TBoardState& b) {
+             std::mt19937 rng(33u);
+             PlaceSoup(b, rng, 0, 0, 96, 0.4);
+         },
+         kDefaultRules, 100},
+    };
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        const auto soup = [seed](TBoardState& b) {
+            std::mt19937 rng(3000u + seed);
+            PlaceSoup(b, rng, 0, 0, kBoardSide, 0.3);
+        };
+        cases.push_back({"classic soup " + std::to_string(seed), soup});
+        cases.push_back({"soup " + std::to_string(seed) + " under B3/S234", soup, {D, D, K, B, K, D, D, D, D}, 5000});
+    }
+    return cases;
+}
+
+TEST(TorusFate, AgreesWithPlainSteppingAndWholeStates) {
+    auto finder = std::make_unique<TRepeatFinder>();
+    for (const TCase& entry : TorusCases()) {
+        SCOPED_TRACE(entry.name);
+        auto board = BoardWithRules(entry.rules);
+        entry.fill(*board);
+        const TFateAnalysis slow = SlowFate(*board, entry.budget, TTopology::Torus);
+        const TPackedBoard start = PackBoard(board->cells);
+        ExpectSameFate(AnalyseFate(start, entry.rules, entry.budget, TTopology::Torus), slow, entry.budget);
+        // The window's finder, fed generation by generation.
+        TPackedBoard state = start;
+        finder->Restart(state, entry.rules, TTopology::Torus);
+        const TRuleActions actions = RuleActions(entry.rules);
+        while (!finder->Repeats() && finder->Generation() < entry.budget) {
+            StepPacked(state, actions, TTopology::Torus);
+            finder->Observe(state);
+        }
+        ASSERT_EQ(finder->Fate().kind, slow.fate.kind);
+        if (slow.fate.kind == TFateKind::None) continue;
+        EXPECT_EQ(finder->Generation(), slow.fate.transient + slow.fate.period);
+        EXPECT_EQ(finder->Fate().transient, slow.fate.transient);
+        EXPECT_EQ(finder->Fate().period, slow.fate.period);
+    }
+}
+
+// A glider goes round the board in 4 x 96 generations and is back on its own
+// cells; against the wall it ends as a block.
+TEST(TorusFate, GliderReturnsAfter384Generations) {
+    auto board = EmptyBoard();
+    PlacePlaintext(*board, kGlider, 10, 20);
+    const TPackedBoard start = PackBoard(board->cells);
+    const TFate torus = AnalyseFate(start, kDefaultRules, 1000, TTopology::Torus).fate;
+    EXPECT_EQ(torus.kind, TFateKind::Oscillates);
+    EXPECT_EQ(torus.transient, 0);
+    EXPECT_EQ(torus.period, 384);
+    EXPECT_EQ(AnalyseFate(start, kDefaultRules, 1000).fate.kind, TFateKind::Still);
+}
+
 // The kinds the table must cover, so that a change to the cases cannot
 // quietly leave one out.
 TEST(Fate, TheTableCoversEveryKind) {
-    std::vector<TFateKind> kinds;
-    for (const TCase& entry : Cases()) {
-        auto board = BoardWithRules(entry.rules);
-        entry.fill(*board);
-        kinds.push_back(AnalyseFate(PackBoard(board->cells), entry.rules, entry.budget).fate.kind);
+    for (const TTopology topology : {TTopology::Wall, TTopology::Torus}) {
+        std::vector<TFateKind> kinds;
+        for (const TCase& entry : topology == TTopology::Wall ? Cases() : TorusCases()) {
+            auto board = BoardWithRules(entry.rules);
+            entry.fill(*board);
+            kinds.push_back(AnalyseFate(PackBoard(board->cells), entry.rules, entry.budget, topology).fate.kind);
+        }
+        for (const TFateKind kind : {TFateKind::None, TFateKind::Dies, TFateKind::Still, TFateKind::Oscillates})
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
+                << static_cast<int>(kind) << " on the " << TopologyName(topology);
     }
-    for (const TFateKind kind : {TFateKind::None, TFateKind::Dies, TFateKind::Still, TFateKind::Oscillates})
-        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << static_cast<int>(kind);
 }
 
 } // namespace

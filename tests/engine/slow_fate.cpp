@@ -27,7 +27,7 @@ std::string StateKey(const TCellGrid& cells) {
 
 } // namespace
 
-TFateAnalysis SlowFate(TBoardState board, std::int64_t budget) {
+TFateAnalysis SlowFate(TBoardState board, std::int64_t budget, TTopology topology) {
     TFateAnalysis slow;
     std::unordered_map<std::string, std::int64_t> seen;
     for (std::int64_t t = 0;; ++t) {
@@ -44,7 +44,7 @@ TFateAnalysis SlowFate(TBoardState board, std::int64_t budget) {
         slow.populations.push_back(CountLive(board.cells));
         slow.generations = t;
         if (t == budget) break;
-        StepGeneration(board, board.rules);
+        StepGeneration(board, board.rules, topology);
     }
     return slow;
 }

@@ -16,6 +16,7 @@
 #include "engine/board_state.h"
 #include "engine/generation.h"
 #include "board_compare.h"
+#include "board_patterns.h"
 #include "reference_step.h"
 
 namespace {
@@ -107,21 +108,10 @@ TEST_P(StepOnEveryInstructionSet, RunsOnTheChosenOne) {
 }
 
 // All 3^9 tables of birth, keep and death, each on one board of the pool in
-// turn. The step reads and writes the same memory whatever the table, so the
-// unoptimised sanitizer builds, a hundred times slower, check every 41st table
-// (still every board) and leave the full enumeration to the optimised build.
-#ifdef NDEBUG
-constexpr int kTableStride = 1;
-#else
-constexpr int kTableStride = 41;
-#endif
-
+// turn (every 41st in the sanitizer builds).
 TEST_P(StepOnEveryInstructionSet, EveryTableOfTheThreeCodes) {
-    constexpr int kTables = 19683;
-    for (int index = 0; index < kTables; index += kTableStride) {
-        TRuleTable rules;
-        for (int n = 0, rest = index; n < kRuleCount; ++n, rest /= 3) rules[static_cast<std::size_t>(n)] = rest % 3;
-        ASSERT_TRUE(StepsAgree(*pool_[static_cast<std::size_t>(index) % pool_.size()], rules));
+    for (int index = 0; index < kThreeCodeTables; index += kThreeCodeTableStride) {
+        ASSERT_TRUE(StepsAgree(*pool_[static_cast<std::size_t>(index) % pool_.size()], ThreeCodeTable(index)));
     }
 }
 
