@@ -50,7 +50,8 @@ void TAnalyseCommand::Add(CLI::App& tool) {
 
 int TAnalyseCommand::Run() const {
     return arguments.ForEachBoard([this](const TBoardInput& input) {
-        const TFateAnalysis analysis = AnalyseFate(PackBoard(input.board->cells), input.board->rules, arguments.budget);
+        const TFateAnalysis analysis =
+            AnalyseFate(PackBoard(input.board->cells), input.board->rules, arguments.budget, input.topology);
         std::cout << (arguments.json ? Json(input.name, analysis) : Text(input.name, analysis)) << std::endl;
     });
 }

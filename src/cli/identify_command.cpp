@@ -22,12 +22,15 @@ std::string JsonOfKind(const TObjectKind& kind) {
     return item.str();
 }
 
-std::string Json(const std::string& name, const TObjectSurvey& survey) {
+std::string Json(const std::string& name, const TObjectSurvey& survey, TTopology topology) {
     const TFate& fate = survey.analysis.fate;
     std::ostringstream line;
     line << "{\"file\":" << JsonString(name) << ",\"fate\":\"" << FateName(fate.kind) << "\"";
     if (fate.kind == TFateKind::None) {
         line << ",\"transient\":null,\"period\":null,\"objects\":null,\"kinds\":[]";
+    } else if (topology == TTopology::Torus) {
+        line << ",\"transient\":" << fate.transient << ",\"period\":" << fate.period
+             << ",\"objects\":null,\"kinds\":[]";
     } else {
         line << ",\"transient\":" << fate.transient << ",\"period\":" << fate.period
              << ",\"objects\":" << survey.objects.size() << ",\"kinds\":[";
@@ -53,7 +56,7 @@ std::string TextOfKind(const TObjectKind& kind) {
     return line.str();
 }
 
-std::string Text(const std::string& name, const TObjectSurvey& survey) {
+std::string Text(const std::string& name, const TObjectSurvey& survey, TTopology topology) {
     const TFate& fate = survey.analysis.fate;
     std::ostringstream text;
     text << name << ": ";
@@ -61,8 +64,14 @@ std::string Text(const std::string& name, const TObjectSurvey& survey) {
         text << "no repeat within " << survey.analysis.generations << " generations, so no objects";
         return text.str();
     }
-    text << FateName(fate.kind) << ", T " << fate.transient << ", P " << fate.period << ", " << survey.objects.size()
-         << (survey.objects.size() == 1 ? " object" : " objects");
+    text << FateName(fate.kind) << ", T " << fate.transient << ", P " << fate.period << ", ";
+    // An object may wrap round the torus, and none is held by a wall: objects
+    // are told apart on the walled board only.
+    if (topology == TTopology::Torus) {
+        text << "objects are not separated on the torus";
+        return text.str();
+    }
+    text << survey.objects.size() << (survey.objects.size() == 1 ? " object" : " objects");
     for (const TObjectKind& kind : CountObjectKinds(survey.objects)) text << "\n" << TextOfKind(kind);
     return text.str();
 }
@@ -77,7 +86,10 @@ void TIdentifyCommand::Add(CLI::App& tool) {
 
 int TIdentifyCommand::Run() const {
     return arguments.ForEachBoard([this](const TBoardInput& input) {
-        const TObjectSurvey survey = SurveyObjects(PackBoard(input.board->cells), input.board->rules, arguments.budget);
-        std::cout << (arguments.json ? Json(input.name, survey) : Text(input.name, survey)) << std::endl;
+        const TObjectSurvey survey =
+            SurveyObjects(PackBoard(input.board->cells), input.board->rules, arguments.budget, input.topology);
+        std::cout << (arguments.json ? Json(input.name, survey, input.topology)
+                                     : Text(input.name, survey, input.topology))
+                  << std::endl;
     });
 }

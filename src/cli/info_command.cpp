@@ -48,7 +48,8 @@ void Describe(const TBoardInput& input, std::ostream& out) {
 } // namespace
 
 void TInfoCommand::Add(CLI::App& tool) {
-    command = AddCommand(tool, "info", "Tell the format, generation, population, rule, topology and live cells of each file");
+    command =
+        AddCommand(tool, "info", "Tell the format, generation, population, rule, topology and live cells of each file");
     command->add_option("FILE", files, "Board files (.lfd) and patterns (.rle, .cells); - for standard input")
         ->required();
     command->add_option("--from", from, "Read every FILE as " + BoardFormatNames() + ", whatever its name")

@@ -78,7 +78,7 @@ int TRenderCommand::Run() const {
             animation.AddFrame(picture.workBmp.Image());
             TProgressBar progress(generations, "frames");
             for (std::int64_t done = 0; done < generations; ++done) {
-                StepGeneration(board, board.rules);
+                StepGeneration(board, board.rules, input.topology);
                 picture.PaintChanged(board);
                 animation.AddFrame(picture.workBmp.Image());
                 progress.Update(done + 1);
@@ -86,8 +86,9 @@ int TRenderCommand::Run() const {
             bytes = animation.Finish();
         } else {
             TProgressBar progress(generations, "generations");
-            FastForwardRecord(board, board.rules, generations,
-                              [&progress](std::int64_t done) { progress.Update(done); });
+            FastForwardRecord(
+                board, board.rules, generations, [&progress](std::int64_t done) { progress.Update(done); },
+                input.topology);
             picture.PaintWhole(board);
             bytes = EncodePng(Enlarged(picture.workBmp.Image(), scale));
         }

@@ -35,7 +35,8 @@ int TRunCommand::Run() const {
     const std::int64_t start = board.generation;
     {
         TProgressBar progress(generations, "generations");
-        FastForwardRecord(board, board.rules, generations, [&progress](std::int64_t done) { progress.Update(done); });
+        FastForwardRecord(
+            board, board.rules, generations, [&progress](std::int64_t done) { progress.Update(done); }, input.topology);
     }
     // As the window's repaint after a step would.
     board.population = CountLive(board.cells);

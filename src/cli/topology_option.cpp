@@ -19,8 +19,8 @@ TTopology TTopologyOption::Resolve(const std::string* ruleText, TTopology fallba
     if (option == nullptr || option->count() == 0) return ofRule;
     const TTopology given = *TopologyOfName(name);
     if (ruleNames && given != ofRule) {
-        FailUsage("--topology " + name + " contradicts the rule's suffix " +
-                  std::string(TopologySuffix(ofRule)) + "; give one or make them agree");
+        FailUsage("--topology " + name + " contradicts the rule's suffix " + std::string(TopologySuffix(ofRule)) +
+                  "; give one or make them agree");
     }
     return given;
 }

@@ -319,6 +319,53 @@ TEST_F(Cli, RunsAFileForGollysGridAsGollyDoes) {
     EXPECT_EQ(run.out, "generation 40, population 4\n");
 }
 
+// A glider comes back to its cells after 384 generations on the torus, and
+// dies as a block at the wall. The torus comes from --topology, the rule's
+// suffix or the file's rule, and goes out in RLE's suffix.
+TEST_F(Cli, RunsOnTheTorusNamedByTheOptionTheRuleOrTheFile) {
+    const TToolRun torus = Run({"run", "glider.rle", "-n", "384", "--topology", "torus", "-o", "torus.rle"});
+    EXPECT_EQ(torus.status, 0) << torus.err;
+    EXPECT_EQ(torus.out, "generation 384, population 5\n");
+    EXPECT_EQ(ReadText(dir / "torus.rle"),
+              "#CXRLE Pos=-2,-2 Gen=384\nx = 3, y = 3, rule = B3/S23:T96,96\nbo$2bo$3o!\n");
+
+    const std::vector<StatusCase> cases = {
+        {{"run", "torus.rle", "-n", "384"}, 0, "", "generation 768, population 5\n"},
+        {{"run", "torus.rle", "-n", "384", "--topology", "wall"}, 0, "", "generation 768, population 4\n"},
+        {{"run", "glider.rle", "-n", "384", "--rule", "life:t96,96"}, 0, "", "generation 384, population 5\n"},
+        {{"run", "torus.rle", "-n", "384", "--rule", "B3/S23:P96,96"}, 0, "", "generation 768, population 4\n"},
+        {{"run", "glider.rle", "-n", "1", "--rule", "Life:T96,96", "--topology", "wall"},
+         2,
+         "--topology wall contradicts the rule's suffix :T96,96",
+         ""},
+        {{"analyse", "glider.rle", "--topology", "klein"}, 2, "klein not in {wall,torus}", ""},
+        {{"analyse", "torus.rle"}, 0, "", "torus.rle: oscillates, T 0, P 384, population 5"},
+        {{"analyse", "glider.rle", "--rule", "B3/S23:T96,96", "--json"}, 0, "", "\"transient\":0,\"period\":384"},
+        {{"plot", "torus.rle", "-n", "400", "-o", "-", "--to", "csv"}, 0, "", "399,5\n"},
+        {{"identify", "torus.rle"}, 0, "", "P 384, objects are not separated on the torus"},
+        {{"info", "torus.rle"}, 0, "", "  topology: torus\n"},
+        {{"soup", "--index", "3", "--topology", "torus", "-o", "-", "--to", "rle"}, 0, "", "rule = B3/S23:T96,96\n"},
+        {{"convert", "torus.rle", "again.rle"}, 0, "", ""},
+        {{"convert", "torus.rle", "torus.lfd"},
+         0,
+         "zoltemia-cli: warning: torus.lfd: the format holds no topology: the torus is left out, and reading the "
+         "file back gives walls\n",
+         ""},
+    };
+    for (const StatusCase& c : cases) {
+        const TToolRun run = Run(c.arguments);
+        const std::string what = c.arguments[0] + " " + c.arguments[1];
+        EXPECT_EQ(run.status, c.status) << what << ": " << run.err;
+        if (c.status == 0) {
+            EXPECT_EQ(run.err, c.err) << what;
+        } else {
+            EXPECT_NE(run.err.find(c.err), std::string::npos) << what << ": " << run.err;
+        }
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << what << ": " << run.out;
+    }
+    EXPECT_EQ(ReadText(dir / "again.rle"), ReadText(dir / "torus.rle"));
+}
+
 // CLI11 alone would read 010 as octal and 0x10 as hexadecimal.
 TEST_F(Cli, NumberOptionsAreDecimal) {
     const std::vector<StatusCase> cases = {
