@@ -22,6 +22,7 @@ template <class TCall> void TBoardDocument::Notify(TCall call) {
 void TBoardDocument::BeginChange() {
     CloseGesture();
     beforeChange_ = board_;
+    beforeTopology_ = topology_;
 }
 
 void TBoardDocument::CloseGesture() {
@@ -48,7 +49,7 @@ void TBoardDocument::Select(const TCellRect& rect) {
 
 void TBoardDocument::Deselect() { SetSelection(std::nullopt); }
 
-void TBoardDocument::EndChange() { history_.RecordChange(beforeChange_, board_); }
+void TBoardDocument::EndChange() { history_.RecordChange(beforeChange_, beforeTopology_, board_, topology_); }
 
 void TBoardDocument::ToggleCell(std::int32_t x, std::int32_t y) {
     BeginChange();
@@ -62,7 +63,7 @@ void TBoardDocument::ToggleCell(std::int32_t x, std::int32_t y) {
 
 void TBoardDocument::Step() {
     BeginChange();
-    StepGeneration(board_, board_.rules);
+    StepGeneration(board_, board_.rules, topology_);
     board_.population = CountLive(board_.cells); // the step leaves it to the caller
     EndChange();
     Notify(&TBoardListener::GenerationStepped);
@@ -156,12 +157,13 @@ TEditRefusal TBoardDocument::Fill(const TFillSettings& settings) {
 }
 
 void TBoardDocument::Paste(const TPattern& pattern, std::int32_t left, std::int32_t top, TPasteMode mode,
-                           const std::optional<TRuleTable>& rules) {
+                           const std::optional<TRuleTable>& rules, std::optional<TTopology> topology) {
     BeginChange();
     PasteCells(board_, pattern.cells, {left, top, pattern.width, pattern.height}, mode);
     if (rules) board_.rules = *rules;
+    if (topology) topology_ = *topology;
     EndChange();
-    if (rules) Notify(&TBoardListener::RulesChanged);
+    if (rules || (topology && *topology != beforeTopology_)) Notify(&TBoardListener::RulesChanged);
     CellsChangedBy(selection_);
 }
 
@@ -219,22 +221,33 @@ void TBoardDocument::SetRules(const TRuleTable& rules) {
     Notify(&TBoardListener::CommandsChanged);
 }
 
-void TBoardDocument::ReplaceWith(const TBoardState& next) {
+void TBoardDocument::SetTopology(TTopology topology) {
+    if (topology == topology_) return;
+    BeginChange();
+    topology_ = topology;
+    EndChange();
+    Notify(&TBoardListener::RulesChanged);
+    Notify(&TBoardListener::CommandsChanged);
+}
+
+void TBoardDocument::ReplaceWith(const TBoardState& next, TTopology topology) {
     BeginChange();
     board_ = next;
+    topology_ = topology;
     board_.population = CountLive(board_.cells); // a file may bring a stale count
     EndChange();
 }
 
-void TBoardDocument::Replace(const TBoardState& next) {
-    ReplaceWith(next);
+void TBoardDocument::Replace(const TBoardState& next, std::optional<TTopology> topology) {
+    ReplaceWith(next, topology.value_or(topology_));
     Notify(&TBoardListener::BoardReplaced);
     Notify(&TBoardListener::CommandsChanged);
 }
 
-void TBoardDocument::ReplaceFromFile(const TBoardState& next, const std::filesystem::path& fileName) {
+void TBoardDocument::ReplaceFromFile(const TBoardState& next, const std::filesystem::path& fileName,
+                                     TTopology topology) {
     fileName_ = fileName;
-    Replace(next);
+    Replace(next, topology);
 }
 
 void TBoardDocument::SaveTo(const std::filesystem::path& fileName) {
@@ -244,6 +257,7 @@ void TBoardDocument::SaveTo(const std::filesystem::path& fileName) {
 
 void TBoardDocument::SaveSnapshot() {
     snapshot_ = board_;
+    snapshotTopology_ = topology_;
     snapshotSaved_ = true;
     Notify(&TBoardListener::CommandsChanged);
 }
@@ -252,7 +266,7 @@ bool TBoardDocument::RestoreSnapshot() {
     if (!snapshotSaved_) {
         return false;
     }
-    Replace(snapshot_);
+    Replace(snapshot_, snapshotTopology_);
     return true;
 }
 
@@ -260,9 +274,9 @@ bool TBoardDocument::Undo() { return MoveInHistory(&TBoardHistory::Undo); }
 
 bool TBoardDocument::Redo() { return MoveInHistory(&TBoardHistory::Redo); }
 
-bool TBoardDocument::MoveInHistory(bool (TBoardHistory::*move)(TBoardState&)) {
+bool TBoardDocument::MoveInHistory(bool (TBoardHistory::*move)(TBoardState&, TTopology&)) {
     CloseGesture();
-    const bool moved = (history_.*move)(board_);
+    const bool moved = (history_.*move)(board_, topology_);
     if (moved) {
         Notify(&TBoardListener::BoardReplaced);
     }

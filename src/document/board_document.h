@@ -13,12 +13,14 @@
 #include "engine/edits.h"
 #include "engine/region_edits.h"
 #include "engine/symmetric_fill.h"
+#include "engine/topology.h"
 #include "storage/pattern.h"
 
 class TRandom;
 
-// The game a window edits: the live board with its rules, the undo history,
-// the memory snapshot and the name of the file last loaded, imported or saved.
+// The game a window edits: the live board with its rules and topology, the
+// undo history, the memory snapshot and the name of the file last loaded,
+// imported or saved.
 // Every command goes through here and is one step of the history when it
 // changes anything; the listeners hear of it once the change is complete.
 class TBoardDocument {
@@ -33,6 +35,8 @@ public:
     void RemoveListener(TBoardListener& listener);
 
     const TBoardState& Board() const { return board_; }
+    // What lies beyond the board's edges; the walls at first.
+    TTopology Topology() const { return topology_; }
     const TBoardHistory& History() const { return history_; }
     bool HasSnapshot() const { return snapshotSaved_; }
     const TBoardState& Snapshot() const { return snapshot_; }
@@ -72,9 +76,9 @@ public:
     TEditRefusal Move(TShiftDirection direction);
     TEditRefusal Fill(const TFillSettings& settings);
     // The pattern's box at (left, top), combined with the board by `mode`;
-    // with `rules`, the board takes them in the same step.
+    // with `rules` (and `topology`), the board takes them in the same step.
     void Paste(const TPattern& pattern, std::int32_t left, std::int32_t top, TPasteMode mode,
-               const std::optional<TRuleTable>& rules = std::nullopt);
+               const std::optional<TRuleTable>& rules = std::nullopt, std::optional<TTopology> topology = std::nullopt);
 
     // A stroke: the press toggles the cell as ToggleCell does, and is the
     // stroke's one step of the history; each StrokeTo sets the cells of the
@@ -92,12 +96,16 @@ public:
     void DragSelection(std::int32_t dx, std::int32_t dy);
     void EndGesture();
     void SetRules(const TRuleTable& rules);
-    // Puts `next` in place of the board, its population counted.
-    void Replace(const TBoardState& next);
+    // Told to the listeners as a change of rules.
+    void SetTopology(TTopology topology);
+    // Puts `next` in place of the board, its population counted; the
+    // topology stays unless given.
+    void Replace(const TBoardState& next, std::optional<TTopology> topology = std::nullopt);
     // Replace, by a file that becomes the document's file.
-    void ReplaceFromFile(const TBoardState& next, const std::filesystem::path& fileName);
-    // Writes the board as a board file; the file becomes the document's once
-    // written. Throws what SaveBoardFile throws, the name left as it was.
+    void ReplaceFromFile(const TBoardState& next, const std::filesystem::path& fileName, TTopology topology);
+    // Writes the board as a board file, which holds no topology; the file
+    // becomes the document's once written. Throws what SaveBoardFile throws,
+    // the name left as it was.
     void SaveTo(const std::filesystem::path& fileName);
 
     void SaveSnapshot();
@@ -128,13 +136,16 @@ private:
     // A command's end: the cells, and the selection when it moved, told.
     void CellsChangedBy(const std::optional<TCellRect>& selectionBefore);
     void SetSelection(const std::optional<TCellRect>& selection);
-    void ReplaceWith(const TBoardState& next);
-    bool MoveInHistory(bool (TBoardHistory::*move)(TBoardState&));
+    void ReplaceWith(const TBoardState& next, TTopology topology);
+    bool MoveInHistory(bool (TBoardHistory::*move)(TBoardState&, TTopology&));
     template <class TCall> void Notify(TCall call);
 
     TBoardState board_{};
     TBoardState beforeChange_{};
     TBoardState snapshot_{};
+    TTopology topology_ = TTopology::Wall;
+    TTopology beforeTopology_ = TTopology::Wall;
+    TTopology snapshotTopology_ = TTopology::Wall;
     TCellGrid scratch_{};
     bool snapshotSaved_ = false;
     bool runEnding_ = false;

@@ -21,7 +21,7 @@ public:
     // Anything may have changed: a load, an import, a restore, undo or redo,
     // or the end of a run.
     virtual void BoardReplaced() {}
-    // Only the rule table changed.
+    // Only the rule table or the topology changed: the game's rules.
     virtual void RulesChanged() {}
     // The selection appeared, moved, changed its size or went away.
     virtual void SelectionChanged() {}

@@ -32,7 +32,9 @@ void TFateWatch::GenerationStepped() {
 // goes on from the states seen; anything else starts over.
 void TFateWatch::BoardReplaced() {
     const TBoardState& board = document_.Board();
-    if (board.rules != rules_ || !SameStateInFull(PackBoard(board.cells), last_)) Restart();
+    if (board.rules != rules_ || document_.Topology() != topology_ || !SameStateInFull(PackBoard(board.cells), last_)) {
+        Restart();
+    }
 }
 
 void TFateWatch::RulesChanged() { Restart(); }
@@ -40,12 +42,13 @@ void TFateWatch::RulesChanged() { Restart(); }
 void TFateWatch::Restart() {
     last_ = PackBoard(document_.Board().cells);
     rules_ = document_.Board().rules;
+    topology_ = document_.Topology();
     shown_ = 0;
-    finder_.Restart(last_, rules_);
+    finder_.Restart(last_, rules_, topology_);
     const TRuleActions actions = RuleActions(rules_);
     TPackedBoard ahead = last_;
     while (!finder_.Repeats() && finder_.Generation() < kLookAhead) {
-        StepPacked(ahead, actions);
+        StepPacked(ahead, actions, topology_);
         finder_.Observe(ahead);
     }
     Publish();

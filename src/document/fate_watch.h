@@ -54,6 +54,7 @@ private:
     std::int64_t shown_ = 0; // generations stepped since the last change
     TPackedBoard last_{};    // the state last observed
     TRuleTable rules_{};
+    TTopology topology_ = TTopology::Wall;
     // kind | period << 2; 0 while nothing is known.
     std::atomic<std::uint64_t> published_{0};
 };

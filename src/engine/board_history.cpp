@@ -9,8 +9,9 @@ bool SameBoardState(const TBoardState& a, const TBoardState& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool TBoardHistory::RecordChange(const TBoardState& before, const TBoardState& after) {
-    if (SameBoardState(before, after)) {
+bool TBoardHistory::RecordChange(const TBoardState& before, TTopology beforeTopology, const TBoardState& after,
+                                 TTopology afterTopology) {
+    if (beforeTopology == afterTopology && SameBoardState(before, after)) {
         return false;
     }
     TRecord record;
@@ -18,25 +19,27 @@ bool TBoardHistory::RecordChange(const TBoardState& before, const TBoardState& a
         record = std::move(undo_.front()); // the oldest gives its storage to the newest
         undo_.pop_front();
     } else {
-        record = std::make_unique<TBoardState>();
+        record = std::make_unique<TGame>();
     }
-    *record = before;
+    record->board = before;
+    record->topology = beforeTopology;
     undo_.push_back(std::move(record));
     redo_.clear();
     return true;
 }
 
-bool TBoardHistory::Undo(TBoardState& board) { return Move(undo_, redo_, board); }
+bool TBoardHistory::Undo(TBoardState& board, TTopology& topology) { return Move(undo_, redo_, board, topology); }
 
-bool TBoardHistory::Redo(TBoardState& board) { return Move(redo_, undo_, board); }
+bool TBoardHistory::Redo(TBoardState& board, TTopology& topology) { return Move(redo_, undo_, board, topology); }
 
-bool TBoardHistory::Move(TRecords& from, TRecords& to, TBoardState& board) {
+bool TBoardHistory::Move(TRecords& from, TRecords& to, TBoardState& board, TTopology& topology) {
     if (from.empty()) {
         return false;
     }
     TRecord record = std::move(from.back());
     from.pop_back();
-    std::swap(board, *record);
+    std::swap(board, record->board);
+    std::swap(topology, record->topology);
     to.push_back(std::move(record));
     return true;
 }

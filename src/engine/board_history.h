@@ -6,10 +6,12 @@
 #include <memory>
 
 #include "engine/board_state.h"
+#include "engine/topology.h"
 
-// The undo and redo history of a live board: whole records, the most recent
-// last. A record is allocated when a command is recorded, never per
-// generation; undo and redo only move records between the two sides.
+// The undo and redo history of a live board: whole records with the board's
+// topology, which the record has no room for, the most recent last. A record
+// is allocated when a command is recorded, never per generation; undo and
+// redo only move records between the two sides.
 class TBoardHistory {
 public:
     static constexpr std::size_t kLimit = 100;
@@ -18,7 +20,8 @@ public:
     // and forgets what could be redone; the oldest record falls off beyond
     // kLimit. A command that changed nothing leaves the history as it was.
     // Returns whether it kept a record.
-    bool RecordChange(const TBoardState& before, const TBoardState& after);
+    bool RecordChange(const TBoardState& before, TTopology beforeTopology, const TBoardState& after,
+                      TTopology afterTopology);
 
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
@@ -27,16 +30,20 @@ public:
 
     // `board` becomes the last record to undo, and what it was becomes the
     // first to redo. False, and nothing changed, when there is nothing to undo.
-    bool Undo(TBoardState& board);
+    bool Undo(TBoardState& board, TTopology& topology);
     // The reverse of Undo.
-    bool Redo(TBoardState& board);
+    bool Redo(TBoardState& board, TTopology& topology);
 
 private:
-    using TRecord = std::unique_ptr<TBoardState>;
+    struct TGame {
+        TBoardState board;
+        TTopology topology;
+    };
+    using TRecord = std::unique_ptr<TGame>;
     using TRecords = std::deque<TRecord>;
 
     // Swaps `board` with the last record of `from`, which then goes last to `to`.
-    static bool Move(TRecords& from, TRecords& to, TBoardState& board);
+    static bool Move(TRecords& from, TRecords& to, TBoardState& board, TTopology& topology);
 
     TRecords undo_;
     TRecords redo_;

@@ -22,6 +22,10 @@
 
 namespace {
 
+// A board file's layout has no room for the topology, as RLE has.
+const QString kTorusNotSavedText = QStringLiteral("盤面ファイルには境界を保存できません。保存したファイルを読み込むと、"
+                                                  "境界はトーラスではなく壁になります。");
+
 const QString kAboutText = QStringLiteral("ゾルテミア Version1.12\n\n"
                                           "生と死の規則を自分で決めるライフゲームのエディタ兼プレーヤー\n"
                                           "© 2026 ゾルテミア開発チーム");
@@ -29,7 +33,9 @@ const QString kAboutText = QStringLiteral("ゾルテミア Version1.12\n\n"
 } // namespace
 
 void TForm1::SaveClicked() {
-    if (SaveDialog.Execute()) document.SaveTo(ToPath(SaveDialog.FileName));
+    if (!SaveDialog.Execute()) return;
+    document.SaveTo(ToPath(SaveDialog.FileName));
+    if (document.Topology() == TTopology::Torus) ShowMessage(kTorusNotSavedText);
 }
 
 void TForm1::LoadClicked() {
@@ -94,7 +100,7 @@ void TForm1::OpenFile(const std::filesystem::path& path) {
         ShowMessage(LoadErrorText(loaded.error(), format));
         return;
     }
-    document.ReplaceFromFile(loadBoard, path);
+    document.ReplaceFromFile(loadBoard, path, loaded->topology);
     if (loaded->positionIgnored) {
         ShowMessage(PositionIgnoredText()); // over the board, which shows where the pattern went
     }
@@ -113,7 +119,7 @@ void TForm1::CopyToClipboard() {
         ClearOutside(copyBoard, *selection);
         source = &copyBoard;
     }
-    SetClipboardText(QString::fromStdString(WriteRlePattern(*source)));
+    SetClipboardText(QString::fromStdString(WriteRlePattern(*source, document.Topology())));
 }
 
 // The clipboard's pattern, combined by the paste mode, with the top-left of
@@ -142,5 +148,8 @@ void TForm1::PasteFromClipboard() {
         centred.position.reset();
         at = PatternPlacement(centred);
     }
-    document.Paste(*pattern, at.left, at.top, pasteMode, pasted.rules);
+    // The pattern's rule brings the topology its suffix names, if any.
+    const std::optional<TTopology> topology =
+        pasted.rules && NamesBoardTopology(pattern->rule) ? std::optional(RuleTopology(pattern->rule)) : std::nullopt;
+    document.Paste(*pattern, at.left, at.top, pasteMode, pasted.rules, topology);
 }

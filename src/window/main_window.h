@@ -88,7 +88,10 @@ public:
     std::array<TMenuItem*, 6> MenuPaces;
     TMenuItem* MenuAnalysis;
     TMenuItem* MenuCycleStop; // an auto-run stops at its first repeat
-    TMenuItem* MenuGraph;     // opens the population graph
+    TMenuItem* MenuTopology;
+    // 壁, トーラス: the order of TTopology.
+    std::array<TMenuItem*, 2> MenuTopologies;
+    TMenuItem* MenuGraph; // opens the population graph
     TMenuItem* MenuRuleAtlas;
     TMenuItem* MenuEnterRule;  // "規則を入力": a rule typed or picked by name
     TMenuItem* MenuRandomRule; // one of the 19,683 rules, drawn at random

@@ -15,6 +15,8 @@ void TForm1::RandomRule() { ApplyRules(RuleOfNumber(random.R(kRuleNumbers))); }
 
 void TForm1::ShowRuleTitle() {
     const TRuleTable& rules = document.Board().rules;
-    ruleTitleP->SetCaption(QString::fromStdString(RuleTitle(rules)));
+    // The torus goes first, where a long rule name cannot push it out of sight.
+    const QString topology = document.Topology() == TTopology::Torus ? QStringLiteral("トーラス ") : QString();
+    ruleTitleP->SetCaption(topology + QString::fromStdString(RuleTitle(rules)));
     ruleTitleP->setToolTip(QStringLiteral("規則番号 ") + QString::number(RuleNumber(rules)));
 }

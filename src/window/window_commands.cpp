@@ -15,6 +15,7 @@ namespace {
 template <TMenuItem* TForm1::*member> TMenuItem*& MenuSlot(TForm1& window) { return window.*member; }
 template <std::size_t index> TMenuItem*& PaceSlot(TForm1& window) { return window.MenuPaces[index]; }
 template <std::size_t index> TMenuItem*& PasteModeSlot(TForm1& window) { return window.MenuPasteModes[index]; }
+template <std::size_t index> TMenuItem*& TopologySlot(TForm1& window) { return window.MenuTopologies[index]; }
 template <TButton* TForm1::*member> TButton* ButtonSlot(TForm1& window) { return window.*member; }
 
 // The time from one generation to the next for each pace item, fastest first.
@@ -283,6 +284,19 @@ const std::vector<TWindowCommand>& TForm1::Commands() {
          .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.RandomRule(); }},
+        // Checked as the document's topology is: ShowRules sets it.
+        {.kind = Nested,
+         .item = MenuSlot<&TForm1::MenuTopology>,
+         .caption = QStringLiteral("境界(&E)"),
+         .when = BoardFree},
+        {.kind = Radio,
+         .item = TopologySlot<0>,
+         .caption = QStringLiteral("壁(&W)"),
+         .run = [](TForm1& w) { w.document.SetTopology(TTopology::Wall); }},
+        {.kind = Radio,
+         .item = TopologySlot<1>,
+         .caption = QStringLiteral("トーラス(&T)"),
+         .run = [](TForm1& w) { w.document.SetTopology(TTopology::Torus); }},
 
         {.kind = BarCommand,
          .item = MenuSlot<&TForm1::MenuAbout>,

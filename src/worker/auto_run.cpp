@@ -32,7 +32,7 @@ void TAutoRun::StartOrStop() {
         document_.BeginRun(); // the whole run is one step of the history
         // The worker is parked: its board is ours to fill until it is woken.
         thread_->board = document_.Board();
-        repeats_.Restart(PackBoard(document_.Board().cells), rules_);
+        repeats_.Restart(PackBoard(document_.Board().cells), rules_, document_.Topology());
         phase_ = TPhase::On;
         thread_->runRequest.store(true);
         thread_->Wake();

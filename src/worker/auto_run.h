@@ -73,6 +73,7 @@ private:
     enum class TPhase { Off, On, Stopping };
 
     TBoardState& Board() override { return document_.LiveBoard(); }
+    TTopology Topology() const override { return document_.Topology(); }
     void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override;
     bool GenerationComputed(const TBoardState& board) override;
     void HandBackComplete() override;

@@ -35,7 +35,7 @@ void TRunThread::Execute() {
             }
             running.store(true);
             // The window's table: nothing writes it while the worker owns the board.
-            StepGeneration(board, window_.Board().rules);
+            StepGeneration(board, window_.Board().rules, window_.Topology());
             if (window_.GenerationComputed(board)) {
                 runRequest.store(false); // shown below, then handed back
             }

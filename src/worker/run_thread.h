@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/board_state.h"
+#include "engine/topology.h"
 #include "platform/thread.h"
 
 // What the auto-run worker needs of the window that owns it.
@@ -14,6 +15,8 @@ public:
     // The window's live board: its rules are read during a run, and the run's
     // result is copied over it at the hand-back.
     virtual TBoardState& Board() = 0;
+    // What lies beyond the board's edges; nothing changes it during a run.
+    virtual TTopology Topology() const = 0;
     // Shows the worker's board, on the main thread while the worker waits;
     // gives up once `stop` is set. Allocates nothing: it runs every generation.
     virtual void ShowGeneration(TBoardState& board, const std::atomic<bool>& stop) = 0;

@@ -65,6 +65,7 @@ public:
         }
     }
     TBoardState& Board() override { return board; }
+    TTopology Topology() const override { return TTopology::Wall; }
     void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override {
         view.PaintGeneration(shown, stop);
     }

@@ -237,4 +237,49 @@ TEST_F(RuleCommandsTest, PatternWithoutARuleOrWithTheBoardsOwnAsksNothing) {
     }
 }
 
+// The topology is the game's, like the rule: a step of the history that the
+// menu's checks and the title follow, written to the clipboard, brought by a
+// pasted pattern's rule, and said to be lost by a board file.
+TEST_F(RuleCommandsTest, TopologyIsAStepThatTheMenuTitleClipboardAndSaveFollow) {
+    const auto checked = [this] {
+        return std::pair{form->MenuTopologies[0]->Checked(), form->MenuTopologies[1]->Checked()};
+    };
+    EXPECT_EQ(checked(), std::pair(true, false));
+    DrawCells(Glider(10, 10));
+    const std::size_t steps = form->History().UndoCount();
+    form->MenuTopologies[1]->Click();
+    EXPECT_EQ(form->Document().Topology(), TTopology::Torus);
+    EXPECT_EQ(checked(), std::pair(false, true));
+    EXPECT_EQ(Title(), QStringLiteral("トーラス B3/S23 Life"));
+    EXPECT_EQ(form->History().UndoCount(), steps + 1);
+    form->MenuCopy->Click();
+    EXPECT_TRUE(ClipboardText().contains(QStringLiteral(", rule = B3/S23:T96,96\n"))) << ClipboardText().toStdString();
+
+    form->MenuUndo->Click();
+    EXPECT_EQ(checked(), std::pair(true, false));
+    EXPECT_EQ(Title(), QStringLiteral("B3/S23 Life"));
+    // Taking the pattern's rule takes its torus; the cells alone leave the walls.
+    for (const auto& [button, topology] : {std::pair{QStringLiteral("いいえ(&N)"), TTopology::Wall},
+                                           std::pair{QStringLiteral("はい(&Y)"), TTopology::Torus}}) {
+        SetClipboardText(QStringLiteral("x = 3, y = 1, rule = B3678/S34678:T96,96\n3o!\n"));
+        AnswerInTurn({[button](QWidget* dialog) { ClickButton(dialog, button); }});
+        form->MenuPaste->Click();
+        ASSERT_TRUE(TakeModalSeen());
+        EXPECT_EQ(form->Document().Topology(), topology) << button.toStdString();
+    }
+    EXPECT_EQ(Title(), QStringLiteral("トーラス B3678/S34678 Day & Night"));
+
+    TempFolder folder;
+    SeenBox seen;
+    AnswerInTurn({ChooseFileAction(QPath(folder / "torus.lfd")), RecordAndClick(seen, QStringLiteral("OK"))});
+    form->MenuSave->Click();
+    ASSERT_TRUE(TakeModalSeen());
+    EXPECT_EQ(seen.text, QStringLiteral("盤面ファイルには境界を保存できません。保存したファイルを読み込むと、"
+                                        "境界はトーラスではなく壁になります。"));
+    AnswerInTurn({ChooseFileAction(QPath(folder / "torus.lfd"))});
+    form->MenuLoad->Click();
+    ASSERT_TRUE(TakeModalSeen());
+    EXPECT_EQ(checked(), std::pair(true, false)) << "a board file gives the walls";
+}
+
 } // namespace

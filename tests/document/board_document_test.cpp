@@ -417,7 +417,7 @@ TEST_F(DocumentTest, ReplaceCountsThePopulationAndFilesNameTheDocument) {
 
     const fs::path folder = fs::temp_directory_path() / ("zoltemia-document-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    document->ReplaceFromFile(Glider(4), folder / "in.lfd");
+    document->ReplaceFromFile(Glider(4), folder / "in.lfd", TTopology::Wall);
     EXPECT_EQ(document->FileName(), folder / "in.lfd");
     EXPECT_EQ(document->Board().generation, 4);
     document->SaveTo(folder / "out.lfd");
@@ -428,6 +428,44 @@ TEST_F(DocumentTest, ReplaceCountsThePopulationAndFilesNameTheDocument) {
     EXPECT_ANY_THROW(document->SaveTo(folder / "missing" / "x.lfd"));
     EXPECT_EQ(document->FileName(), folder / "out.lfd") << "a failed save keeps the name";
     fs::remove_all(folder);
+}
+
+// The topology is part of the game: a step of the history heard as a change
+// of rules, what a step runs on, and kept by undo, the snapshot and replaces.
+TEST_F(DocumentTest, TheTopologyIsAStepOfTheGameThatUndoAndTheSnapshotKeep) {
+    TBoardState across{};
+    across.rules = kDefaultRules;
+    for (const std::int32_t x : {95, 0, 1}) across.cells[CellIndex(x, 50)] = cellAlive; // a blinker across the edge
+    document->Replace(across);
+    const std::size_t steps = document->History().UndoCount();
+    recorder.heard.clear();
+
+    document->SetTopology(TTopology::Torus);
+    EXPECT_EQ(recorder.heard, (Heard{"rules", "commands"}));
+    EXPECT_EQ(document->History().UndoCount(), steps + 1);
+    document->SetTopology(TTopology::Torus);
+    EXPECT_EQ(document->History().UndoCount(), steps + 1) << "the same topology is no step";
+
+    document->Step();
+    for (const std::int32_t y : {49, 50, 51}) EXPECT_EQ(document->Board().cells[CellIndex(0, y)], cellAlive) << y;
+    EXPECT_EQ(document->Board().population, 3);
+    document->SaveSnapshot();
+    ASSERT_TRUE(document->Undo());
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(document->Topology(), TTopology::Wall);
+    document->Step();
+    EXPECT_EQ(document->Board().population, 0) << "at the wall the blinker has no room";
+    document->Replace(across);
+    EXPECT_EQ(document->Topology(), TTopology::Wall) << "a replace keeps the topology";
+    ASSERT_TRUE(document->RestoreSnapshot());
+    EXPECT_EQ(document->Topology(), TTopology::Torus);
+    EXPECT_EQ(document->Board().population, 3);
+    ASSERT_TRUE(document->Undo());
+    EXPECT_EQ(document->Topology(), TTopology::Wall);
+    ASSERT_TRUE(document->Redo());
+    EXPECT_EQ(document->Topology(), TTopology::Torus);
+    document->ReplaceFromFile(across, "board.lfd", TTopology::Wall);
+    EXPECT_EQ(document->Topology(), TTopology::Wall) << "a file brings its own";
 }
 
 // During a run the worker's board goes to every listener as it is shown, and
