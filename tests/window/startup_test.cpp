@@ -326,9 +326,10 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
           QStringLiteral("毎秒 30 世代(&2)"), QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"),
           QStringLiteral("毎秒 1 世代(&5)")}},
         {form->MenuAnalysis,
-         {form->MenuCycleStop, form->MenuGraph, form->MenuRuleAtlas, form->MenuEnterRule, form->MenuRandomRule},
+         {form->MenuCycleStop, form->MenuGraph, form->MenuRuleAtlas, form->MenuObjectList, form->MenuEnterRule,
+          form->MenuRandomRule},
          {QStringLiteral("周期で停止(&S)"), QStringLiteral("生物数グラフ(&G)"), QStringLiteral("規則一覧(&B)"),
-          QStringLiteral("規則を入力(&U)..."), QStringLiteral("乱数規則(&R)")}},
+          QStringLiteral("物体一覧(&O)"), QStringLiteral("規則を入力(&U)..."), QStringLiteral("乱数規則(&R)")}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.submenu->Caption().toStdString());
