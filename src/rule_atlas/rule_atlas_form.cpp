@@ -76,6 +76,11 @@ void TRuleAtlasForm::BuildLayout() {
     for (QSpinBox* box : {PeriodFrom, PeriodTo}) box->setRange(1, kMostPeriod);
     PeriodFrom->setValue(2);
     PeriodTo->setValue(kMostPeriod);
+    ObjectFilter = new QLineEdit(this);
+    ObjectFilter->setPlaceholderText(QStringLiteral("xs4_33…"));
+    ObjectFilter->setClearButtonEnabled(true);
+    auto* objectLabel = new QLabel(QStringLiteral("物体(&T):"), this);
+    objectLabel->setBuddy(ObjectFilter);
     ZoomInButton = new TButton(this, QStringLiteral("拡大(&+)"));
     ZoomOutButton = new TButton(this, QStringLiteral("縮小(&-)"));
     SoupButton = new TButton(this, QStringLiteral("見本を配置(&S)"));
@@ -86,7 +91,7 @@ void TRuleAtlasForm::BuildLayout() {
     Scroll->setWidget(Mosaic); // owns it
     Legend = new TAtlasLegendView(this);
     InfoPanel = new TPanel(this, TAlignment::taLeftJustify);
-    InfoPanel->setMinimumHeight(InfoPanel->fontMetrics().lineSpacing() * 4 + 4);
+    InfoPanel->setMinimumHeight(InfoPanel->fontMetrics().lineSpacing() * 5 + 4);
     InfoPanel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StatusPanel = new TPanel(this, TAlignment::taLeftJustify);
 
@@ -101,6 +106,9 @@ void TRuleAtlasForm::BuildLayout() {
     tools->addWidget(PeriodFrom);
     tools->addWidget(new QLabel(QStringLiteral("〜"), this));
     tools->addWidget(PeriodTo);
+    tools->addSpacing(12);
+    tools->addWidget(objectLabel);
+    tools->addWidget(ObjectFilter);
     tools->addSpacing(12);
     tools->addWidget(ZoomInButton);
     tools->addWidget(ZoomOutButton);
@@ -122,6 +130,7 @@ void TRuleAtlasForm::BuildLayout() {
     connect(SearchField, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(FateFilter, &QComboBox::currentIndexChanged, this, [this] { Refilter(); });
     connect(PeriodFilter, &QCheckBox::toggled, this, [this] { Refilter(); });
+    connect(ObjectFilter, &QLineEdit::textChanged, this, [this] { ObjectFilterChanged(); });
     // The period range never runs backwards: moving one end past the other
     // takes the other along, and that change refilters.
     connect(PeriodFrom, &QSpinBox::valueChanged, this, [this](int from) {
@@ -148,13 +157,25 @@ bool TRuleAtlasForm::Open(const std::filesystem::path& path) {
     chosen_.reset();
     Legend->SetMaxGenerations(atlas_->maxGenerations);
     InfoPanel->SetCaption(QString());
-    Refilter();
+    ObjectFilterChanged();
     return true;
+}
+
+void TRuleAtlasForm::ObjectFilterChanged() {
+    producing_.reset();
+    const std::string name = ObjectFilter->text().trimmed().toStdString();
+    if (atlas_ && atlas_->hasObjects && !name.empty()) {
+        producing_.emplace(static_cast<std::size_t>(kRuleNumbers), false);
+        for (const std::int32_t number : RulesProducing(*atlas_, name))
+            (*producing_)[static_cast<std::size_t>(number)] = true;
+    }
+    Refilter();
 }
 
 bool TRuleAtlasForm::Passes(const TAtlasRule& rule) const {
     const int fate = FateFilter->currentIndex();
     if (fate > 0 && rule.CommonFate() != static_cast<TAtlasFate>(fate - 1)) return false;
+    if (producing_ && !(*producing_)[static_cast<std::size_t>(rule.number)]) return false;
     if (!PeriodFilter->isChecked()) return true;
     const auto first = rule.periods.lower_bound(PeriodFrom->value());
     return first != rule.periods.end() && first->first <= PeriodTo->value();
@@ -189,6 +210,9 @@ void TRuleAtlasForm::UpdateControls() {
     const bool periods = PeriodFilter->isChecked();
     PeriodFrom->setEnabled(periods);
     PeriodTo->setEnabled(periods);
+    const bool objects = atlas_ && atlas_->hasObjects;
+    ObjectFilter->setEnabled(objects);
+    ObjectFilter->setToolTip(atlas_ && !objects ? AtlasNoObjectsText() : QString());
     const std::size_t zoom =
         static_cast<std::size_t>(std::find(kZooms.begin(), kZooms.end(), Mosaic->TileSize()) - kZooms.begin());
     ZoomInButton->setEnabled(zoom + 1 < kZooms.size());
@@ -212,7 +236,7 @@ void TRuleAtlasForm::OpenClick() {
 void TRuleAtlasForm::Hovered(std::int32_t rule) {
     if (rule < 0 || !atlas_) return; // the last rule stays described and framed
     Mosaic->SetMarkedRule(rule);
-    InfoPanel->SetCaption(AtlasRuleText(rule, atlas_->Rule(rule)));
+    InfoPanel->SetCaption(AtlasRuleText(rule, atlas_->Rule(rule), atlas_->hasObjects));
 }
 
 void TRuleAtlasForm::ShowCurrentRule(const TRuleTable& rules) { Mosaic->SetCurrentRule(RuleNumber(rules)); }
@@ -229,7 +253,7 @@ void TRuleAtlasForm::Search() {
     Mosaic->SetMarkedRule(rule);
     const QPoint centre = Mosaic->TileCentre(rule);
     Scroll->ensureVisible(centre.x(), centre.y(), Scroll->viewport()->width() / 2, Scroll->viewport()->height() / 2);
-    InfoPanel->SetCaption(atlas_ ? AtlasRuleText(rule, atlas_->Rule(rule)) : RuleInputText(read));
+    InfoPanel->SetCaption(atlas_ ? AtlasRuleText(rule, atlas_->Rule(rule), atlas_->hasObjects) : RuleInputText(read));
 }
 
 void TRuleAtlasForm::Clicked(std::int32_t rule) {
