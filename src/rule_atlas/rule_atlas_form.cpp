@@ -79,6 +79,7 @@ void TRuleAtlasForm::BuildLayout() {
     ObjectFilter = new QLineEdit(this);
     ObjectFilter->setPlaceholderText(QStringLiteral("xs4_33…"));
     ObjectFilter->setClearButtonEnabled(true);
+    ObjectFilter->setFixedWidth(240);
     auto* objectLabel = new QLabel(QStringLiteral("物体(&T):"), this);
     objectLabel->setBuddy(ObjectFilter);
     ZoomInButton = new TButton(this, QStringLiteral("拡大(&+)"));
@@ -107,20 +108,23 @@ void TRuleAtlasForm::BuildLayout() {
     tools->addWidget(new QLabel(QStringLiteral("〜"), this));
     tools->addWidget(PeriodTo);
     tools->addSpacing(12);
-    tools->addWidget(objectLabel);
-    tools->addWidget(ObjectFilter);
-    tools->addSpacing(12);
     tools->addWidget(ZoomInButton);
     tools->addWidget(ZoomOutButton);
     tools->addStretch();
     tools->addWidget(SoupButton);
+    // A row of its own, so that the search keeps its width.
+    auto* objects = new QHBoxLayout;
+    objects->addWidget(objectLabel);
+    objects->addWidget(ObjectFilter);
+    objects->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
+    layout->addLayout(objects);
     layout->addWidget(Scroll, 1);
     layout->addWidget(Legend);
     layout->addWidget(InfoPanel);
     layout->addWidget(StatusPanel);
-    resize(1000, 520);
+    resize(1000, 550);
 
     OpenButton->OnClick = [this] { OpenClick(); };
     ZoomInButton->OnClick = [this] { Zoom(1); };
