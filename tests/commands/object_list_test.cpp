@@ -188,6 +188,16 @@ TEST_F(ObjectListBoard, WaitsOutARun) {
     ASSERT_TRUE(WaitForHandBack());
     EXPECT_EQ(list->StatusLabel->text(), QStringLiteral("周期 2: 物体 4 個"));
     EXPECT_EQ(list->Table->rowCount(), 3);
+    // Opened during a run, it waits as well.
+    list->close();
+    form->CtrButton->click();
+    form->MenuObjectList->Click();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->StatusLabel->text(), QStringLiteral("自動更新中は一覧しません"));
+    EXPECT_EQ(list->Table->rowCount(), 0);
+    form->CtrButton->click();
+    ASSERT_TRUE(WaitForHandBack());
+    EXPECT_EQ(list->Table->rowCount(), 3);
 }
 
 } // namespace object_list_test
