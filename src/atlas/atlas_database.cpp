@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "atlas/atlas_database.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -72,7 +73,8 @@ private:
         if (auto error = Rules(atlas)) return error;
         if (auto error = InvalidJson()) return error;
         if (auto error = Periods(atlas)) return error;
-        return Samples(atlas);
+        if (auto error = Samples(atlas)) return error;
+        return atlas.hasObjects ? Objects(atlas) : std::nullopt;
     }
 
     // Runs `sql`, handing each row to `row`, which may stop with an error.
@@ -105,8 +107,10 @@ private:
         const auto version = atlas.parameters.find("schema_version");
         if (version == atlas.parameters.end())
             return TAtlasError{TAtlasErrorCode::NotAnAtlas, path_, -1, "no schema_version"};
-        if (version->second != kAtlasSchemaVersion)
+        const auto schema = ParseInteger(version->second);
+        if (!schema || *schema < 1 || *schema > kAtlasSchemaVersion)
             return TAtlasError{TAtlasErrorCode::WrongVersion, path_, -1, version->second};
+        atlas.hasObjects = *schema >= 2;
         const auto maxGens = atlas.parameters.find("max_gens");
         const auto value = maxGens == atlas.parameters.end() ? std::nullopt : ParseInteger(maxGens->second);
         if (!value || *value < 0) return TAtlasError{TAtlasErrorCode::NotAnAtlas, path_, -1, "no max_gens"};
@@ -183,6 +187,22 @@ private:
             });
     }
 
+    // In the order the census keeps them, so read as they come.
+    std::optional<TAtlasError> Objects(TAtlas& atlas) {
+        return Each("SELECT rule, name, held_by_wall, count, soups FROM rule_objects "
+                    "ORDER BY rule, count DESC, name, held_by_wall",
+                    [&](sqlite3_stmt* s) -> std::optional<TAtlasError> {
+                        const std::int32_t number = sqlite3_column_int(s, 0);
+                        if (!Known(atlas, number) || sqlite3_column_type(s, 1) != SQLITE_TEXT || !IsInteger(s, 2) ||
+                            !IsInteger(s, 3) || sqlite3_column_int64(s, 3) < 1 || !IsInteger(s, 4))
+                            return BadRow(number, "rule_objects");
+                        atlas.rules[static_cast<std::size_t>(number)]->objects.push_back(
+                            {Text(s, 1), sqlite3_column_int(s, 2) != 0, sqlite3_column_int64(s, 3),
+                             sqlite3_column_int64(s, 4)});
+                        return std::nullopt;
+                    });
+    }
+
     sqlite3* db_;
     std::filesystem::path path_;
 };
@@ -215,6 +235,22 @@ std::int32_t TAtlas::RuleCount() const {
     std::int32_t count = 0;
     for (const auto& rule : rules) count += rule ? 1 : 0;
     return count;
+}
+
+std::vector<TAtlasObject> MostCommonObjects(const TAtlasRule& rule, std::size_t most) {
+    const auto end = rule.objects.begin() + static_cast<std::ptrdiff_t>(std::min(most, rule.objects.size()));
+    return {rule.objects.begin(), end};
+}
+
+std::vector<std::int32_t> RulesProducing(const TAtlas& atlas, std::string_view name) {
+    std::vector<std::int32_t> numbers;
+    for (const auto& rule : atlas.rules) {
+        if (!rule) continue;
+        const bool produces = std::any_of(rule->objects.begin(), rule->objects.end(),
+                                          [&](const TAtlasObject& object) { return object.name == name; });
+        if (produces) numbers.push_back(rule->number);
+    }
+    return numbers;
 }
 
 TExpected<TAtlas, TAtlasError> ReadAtlas(const std::filesystem::path& path) {

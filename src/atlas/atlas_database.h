@@ -2,19 +2,23 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "census/rule_summary.h"
 #include "engine/rule_number.h"
 #include "engine/board_state.h"
 #include "engine/expected.h"
 
-// An atlas database as the census writes it (schema_version 1), read whole
-// and read only: every rule's summary and thumbnail as values.
+// An atlas database as the census writes it (schema_version 2, or 1 from
+// before objects were counted), read whole and read only: every rule's
+// summary, object counts and thumbnail as values.
 
 enum class TAtlasFate { Dies, Still, Oscillates, None };
 inline constexpr std::size_t kAtlasFates = 4;
@@ -38,6 +42,10 @@ constexpr bool ThumbnailCell(const TThumbnail& thumbnail, std::int32_t x, std::i
     return ((byte >> (7 - x % 8)) & 1) != 0;
 }
 
+// Objects of one kind (apgcode and wall mark) over a rule's soups: how many
+// in all, and in how many soups; a rule_objects row.
+using TAtlasObject = TRuleObjectCount;
+
 // A rules row.
 struct TAtlasRule {
     std::int32_t number = 0;
@@ -51,6 +59,9 @@ struct TAtlasRule {
     std::array<std::vector<TSoupName>, kAtlasFates> samples; // smallest first
     TSoupName thumbnailSoup;
     TThumbnail thumbnail{};
+    // Its rule_objects rows, most common first, then by name, free before
+    // held; none in an atlas of schema_version 1.
+    std::vector<TAtlasObject> objects;
 
     std::int64_t Count(TAtlasFate fate) const { return fates[static_cast<std::size_t>(fate)]; }
     // The fate most soups met; a tie goes to the earlier in TAtlasFate order.
@@ -63,6 +74,8 @@ struct TAtlasRule {
 struct TAtlas {
     std::map<std::string, std::string> parameters;
     std::int64_t maxGenerations = 0;
+    // Whether its soups were taken apart into objects (schema_version 2).
+    bool hasObjects = false;
     // Indexed by rule number; a rule the census has not reached is empty.
     std::vector<std::optional<TAtlasRule>> rules = std::vector<std::optional<TAtlasRule>>(kRuleNumbers);
 
@@ -85,6 +98,16 @@ struct TAtlasError {
     std::string detail; // SQLite's message, the version found or the column at fault
 };
 
-inline constexpr const char* kAtlasSchemaVersion = "1";
+// The schema versions read: 1 (no objects) up to this one.
+inline constexpr std::int64_t kAtlasSchemaVersion = 2;
 
 TExpected<TAtlas, TAtlasError> ReadAtlas(const std::filesystem::path& path);
+
+// The `most` most common kinds of objects of `rule`'s soups (all of them by
+// default), most common first; an object held by the wall and a free one of
+// the same name are counted apart.
+std::vector<TAtlasObject> MostCommonObjects(const TAtlasRule& rule, std::size_t most = SIZE_MAX);
+
+// The numbers of the rules, ascending, whose soups end with at least one
+// object named `name` (an apgcode, "xs4_33"), held by the wall or not.
+std::vector<std::int32_t> RulesProducing(const TAtlas& atlas, std::string_view name);

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/rule_number.h"
 #include "census/soup.h"
+#include "census/soup_objects.h"
 #include "engine/rule_notation.h"
 
 namespace {
@@ -28,7 +30,16 @@ CREATE TABLE soups(
   min_population INTEGER NOT NULL,
   max_population INTEGER NOT NULL,
   generations INTEGER NOT NULL,
+  objects INTEGER,
   PRIMARY KEY(rule, root, soup)) WITHOUT ROWID;
+CREATE TABLE soup_objects(
+  rule INTEGER NOT NULL,
+  root TEXT NOT NULL,
+  soup INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  held_by_wall INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY(rule, root, soup, name, held_by_wall)) WITHOUT ROWID;
 CREATE TABLE rules(
   rule INTEGER PRIMARY KEY,
   bs TEXT NOT NULL,
@@ -42,10 +53,25 @@ CREATE TABLE rules(
   samples TEXT NOT NULL,
   thumbnail_root TEXT NOT NULL,
   thumbnail_soup INTEGER NOT NULL,
-  thumbnail BLOB NOT NULL);
+  thumbnail BLOB NOT NULL,
+  objects INTEGER NOT NULL);
+CREATE TABLE rule_objects(
+  rule INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  held_by_wall INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  soups INTEGER NOT NULL,
+  PRIMARY KEY(rule, name, held_by_wall)) WITHOUT ROWID;
+CREATE INDEX rule_objects_by_name ON rule_objects(name, rule);
 )";
 
-constexpr const char* kSchemaVersion = "1";
+// Version 1 had no objects: no objects columns, no soup_objects and
+// rule_objects tables. It is still read, never written.
+constexpr std::int64_t kSchemaVersion = 2;
+constexpr std::int64_t kFirstSchemaVersion = 1;
+
+// The order of TSoupFate::objects.
+constexpr const char* kObjectOrder = "count DESC, name, held_by_wall";
 
 void BindText(sqlite3_stmt* statement, int at, const std::string& text) {
     sqlite3_bind_text(statement, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -107,7 +133,8 @@ TCensusDatabase::TCensusDatabase(const std::string& path, std::int64_t maxGens, 
         throw TCensusError(TCensusErrorCode::Open, path, "permission denied");
     }
     CreateSchema(maxGens, programVersion);
-    maxGens_ = ReadMaxGens();
+    ReadParameters();
+    if (!HasObjects()) throw TCensusError(TCensusErrorCode::NoObjects, path_);
     if (maxGens_ != maxGens) {
         TCensusError error(TCensusErrorCode::OtherMaxGens, path_);
         error.storedMaxGens = maxGens_;
@@ -119,7 +146,7 @@ TCensusDatabase::TCensusDatabase(const std::string& path, std::int64_t maxGens, 
 // Read-write where the file allows it (SQLite falls back to read-only where
 // not), so that the journal of a killed census is rolled back, not refused.
 TCensusDatabase::TCensusDatabase(const std::string& path) : TCensusDatabase(path, SQLITE_OPEN_READWRITE) {
-    maxGens_ = ReadMaxGens();
+    ReadParameters();
 }
 
 TCensusDatabase::~TCensusDatabase() {
@@ -165,8 +192,9 @@ void TCensusDatabase::CreateSchema(std::int64_t maxGens, const std::string& prog
     }
     Execute(kSchema);
     sqlite3_stmt* insert = Statement("INSERT INTO parameters(key, value) VALUES (?, ?)");
-    const std::pair<const char*, std::string> parameters[] = {
-        {"schema_version", kSchemaVersion}, {"program_version", programVersion}, {"max_gens", std::to_string(maxGens)}};
+    const std::pair<const char*, std::string> parameters[] = {{"schema_version", std::to_string(kSchemaVersion)},
+                                                              {"program_version", programVersion},
+                                                              {"max_gens", std::to_string(maxGens)}};
     for (const auto& [key, value] : parameters) {
         sqlite3_reset(insert);
         BindText(insert, 1, key);
@@ -176,7 +204,7 @@ void TCensusDatabase::CreateSchema(std::int64_t maxGens, const std::string& prog
     Commit();
 }
 
-std::int64_t TCensusDatabase::ReadMaxGens() {
+void TCensusDatabase::ReadParameters() {
     sqlite3_stmt* read = nullptr;
     const int prepared = sqlite3_prepare_v2(db_,
                                             "SELECT (SELECT value FROM parameters WHERE key = 'schema_version'), "
@@ -189,16 +217,24 @@ std::int64_t TCensusDatabase::ReadMaxGens() {
         if ((prepared & 0xff) == SQLITE_ERROR) throw TCensusError(TCensusErrorCode::NotACensus, path_);
         Fail();
     }
-    std::optional<std::int64_t> maxGens;
-    if (sqlite3_step(read) == SQLITE_ROW && ColumnText(read, 0) == kSchemaVersion) {
-        const std::string text = ColumnText(read, 1);
+    const auto number = [](const std::string& text) -> std::optional<std::int64_t> {
         std::int64_t value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (!text.empty() && error == std::errc() && end == text.data() + text.size() && value >= 0) maxGens = value;
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+        return value;
+    };
+    std::optional<std::int64_t> version;
+    std::optional<std::int64_t> maxGens;
+    if (sqlite3_step(read) == SQLITE_ROW) {
+        version = number(ColumnText(read, 0));
+        maxGens = number(ColumnText(read, 1));
     }
     sqlite3_finalize(read);
-    if (!maxGens) throw TCensusError(TCensusErrorCode::NotACensus, path_);
-    return *maxGens;
+    if (!version || *version < kFirstSchemaVersion || *version > kSchemaVersion || !maxGens) {
+        throw TCensusError(TCensusErrorCode::NotACensus, path_);
+    }
+    schemaVersion_ = *version;
+    maxGens_ = *maxGens;
 }
 
 void TCensusDatabase::Begin() {
@@ -242,7 +278,47 @@ std::vector<TSoupRecord> TCensusDatabase::Soups(std::int32_t rule) {
         soups.push_back(std::move(*record));
     }
     if (status != SQLITE_DONE) Fail();
+    if (!HasObjects()) return soups;
+    static const std::string objectsSql =
+        std::string(
+            "SELECT root, soup, name, held_by_wall, count FROM soup_objects WHERE rule = ? ORDER BY root, soup, ") +
+        kObjectOrder;
+    sqlite3_stmt* objects = Statement(objectsSql.c_str());
+    sqlite3_bind_int(objects, 1, rule);
+    auto record = soups.begin();
+    while ((status = sqlite3_step(objects)) == SQLITE_ROW) {
+        const std::string root = ColumnText(objects, 0);
+        const std::int64_t soup = sqlite3_column_int64(objects, 1);
+        // Both in (root, soup) order.
+        while (record != soups.end() && std::tie(record->root, record->soup) < std::tie(root, soup)) ++record;
+        if (record == soups.end() || record->root != root || record->soup != soup) {
+            throw TCensusError(TCensusErrorCode::NotACensus, path_);
+        }
+        record->fate.objects.push_back(
+            {ColumnText(objects, 2), sqlite3_column_int(objects, 3) != 0, sqlite3_column_int(objects, 4)});
+    }
+    if (status != SQLITE_DONE) Fail();
     return soups;
+}
+
+std::vector<TSoupObjectCount> TCensusDatabase::SoupObjects(std::int32_t rule, const std::string& root,
+                                                           std::int64_t soup) {
+    std::vector<TSoupObjectCount> objects;
+    if (!HasObjects()) return objects;
+    static const std::string sql =
+        std::string("SELECT name, held_by_wall, count FROM soup_objects WHERE rule = ? AND root = ? AND soup = ? "
+                    "ORDER BY ") +
+        kObjectOrder;
+    sqlite3_stmt* select = Statement(sql.c_str());
+    sqlite3_bind_int(select, 1, rule);
+    BindText(select, 2, root);
+    sqlite3_bind_int64(select, 3, soup);
+    int status = SQLITE_ROW;
+    while ((status = sqlite3_step(select)) == SQLITE_ROW) {
+        objects.push_back({ColumnText(select, 0), sqlite3_column_int(select, 1) != 0, sqlite3_column_int(select, 2)});
+    }
+    if (status != SQLITE_DONE) Fail();
+    return objects;
 }
 
 std::int64_t TCensusDatabase::SoupCount() {
@@ -265,7 +341,7 @@ std::vector<std::int32_t> TCensusDatabase::Rules() {
 bool TCensusDatabase::InsertSoup(std::int32_t rule, const std::string& root, std::int64_t soup, const TSoupFate& fate) {
     sqlite3_stmt* insert = Statement(
         "INSERT INTO soups(rule, root, soup, fate, transient, period, population, min_population, max_population, "
-        "generations) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+        "generations, objects) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
     sqlite3_bind_int(insert, 1, rule);
     BindText(insert, 2, root);
     sqlite3_bind_int64(insert, 3, soup);
@@ -281,8 +357,26 @@ bool TCensusDatabase::InsertSoup(std::int32_t rule, const std::string& root, std
     sqlite3_bind_int(insert, 8, fate.minPopulation);
     sqlite3_bind_int(insert, 9, fate.maxPopulation);
     sqlite3_bind_int64(insert, 10, fate.generations);
+    if (fate.kind == TFateKind::None) {
+        sqlite3_bind_null(insert, 11);
+    } else {
+        sqlite3_bind_int64(insert, 11, ObjectTotal(fate.objects));
+    }
     if (sqlite3_step(insert) != SQLITE_DONE) Fail();
-    return sqlite3_changes(db_) > 0;
+    if (sqlite3_changes(db_) == 0) return false;
+    sqlite3_stmt* object =
+        Statement("INSERT INTO soup_objects(rule, root, soup, name, held_by_wall, count) VALUES (?, ?, ?, ?, ?, ?)");
+    for (const TSoupObjectCount& kind : fate.objects) {
+        sqlite3_reset(object);
+        sqlite3_bind_int(object, 1, rule);
+        BindText(object, 2, root);
+        sqlite3_bind_int64(object, 3, soup);
+        BindText(object, 4, kind.name);
+        sqlite3_bind_int(object, 5, kind.heldByWall ? 1 : 0);
+        sqlite3_bind_int(object, 6, kind.count);
+        if (sqlite3_step(object) != SQLITE_DONE) Fail();
+    }
+    return true;
 }
 
 void TCensusDatabase::Add(const TCensusUnit& unit, const TUnitResult& result) {
@@ -327,8 +421,8 @@ void TCensusDatabase::RewriteRule(std::int32_t rule, const std::map<TSoupKey, TT
 
     sqlite3_stmt* write =
         Statement("INSERT OR REPLACE INTO rules(rule, bs, codes, soups, dies, still, oscillates, none, periods, "
-                  "median_transient, mean_population, samples, thumbnail_root, thumbnail_soup, thumbnail) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                  "median_transient, mean_population, samples, thumbnail_root, thumbnail_soup, thumbnail, objects) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const TRuleTable rules = RuleOfNumber(rule);
     sqlite3_bind_int(write, 1, rule);
     BindText(write, 2, FormatRule(rules));
@@ -348,7 +442,23 @@ void TCensusDatabase::RewriteRule(std::int32_t rule, const std::map<TSoupKey, TT
     BindText(write, 13, summary.thumbnailRoot);
     sqlite3_bind_int64(write, 14, summary.thumbnailSoup);
     sqlite3_bind_blob(write, 15, thumbnail->data(), static_cast<int>(kThumbnailBytes), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(write, 16, summary.objects);
     if (sqlite3_step(write) != SQLITE_DONE) Fail();
+
+    sqlite3_stmt* clear = Statement("DELETE FROM rule_objects WHERE rule = ?");
+    sqlite3_bind_int(clear, 1, rule);
+    if (sqlite3_step(clear) != SQLITE_DONE) Fail();
+    sqlite3_stmt* object =
+        Statement("INSERT INTO rule_objects(rule, name, held_by_wall, count, soups) VALUES (?, ?, ?, ?, ?)");
+    for (const TRuleObjectCount& kind : summary.objectKinds) {
+        sqlite3_reset(object);
+        sqlite3_bind_int(object, 1, rule);
+        BindText(object, 2, kind.name);
+        sqlite3_bind_int(object, 3, kind.heldByWall ? 1 : 0);
+        sqlite3_bind_int64(object, 4, kind.count);
+        sqlite3_bind_int64(object, 5, kind.soups);
+        if (sqlite3_step(object) != SQLITE_DONE) Fail();
+    }
 }
 
 void TCensusDatabase::CheckSame(const std::string& input, std::int32_t rule, const TSoupRecord& record) {
@@ -359,8 +469,9 @@ void TCensusDatabase::CheckSame(const std::string& input, std::int32_t rule, con
     BindText(select, 2, record.root);
     sqlite3_bind_int64(select, 3, record.soup);
     if (sqlite3_step(select) != SQLITE_ROW) Fail();
-    const std::optional<TSoupRecord> stored = ColumnRecord(select, 0);
+    std::optional<TSoupRecord> stored = ColumnRecord(select, 0);
     sqlite3_reset(select);
+    if (stored) stored->fate.objects = SoupObjects(rule, record.root, record.soup);
     if (stored && stored->fate == record.fate) return;
     TCensusError error(TCensusErrorCode::Disagree, input);
     error.rule = rule;
@@ -369,8 +480,47 @@ void TCensusDatabase::CheckSame(const std::string& input, std::int32_t rule, con
     throw error;
 }
 
+void TCensusDatabase::Insert(const std::string& input, std::int32_t rule, const TSoupRecord& record) {
+    if (!InsertSoup(rule, record.root, record.soup, record.fate)) CheckSame(input, rule, record);
+}
+
+void TCensusDatabase::AddObjects(const TCensusDatabase& source,
+                                 const std::map<std::pair<std::int32_t, std::string>, std::vector<TSoupRecord>>& rows,
+                                 unsigned threads) {
+    std::vector<TCensusUnit> units;
+    std::vector<const std::vector<TSoupRecord>*> stored;
+    for (const auto& [key, records] : rows) {
+        TCensusUnit unit{key.first, key.second, {}};
+        for (const TSoupRecord& record : records) unit.soups.push_back(record.soup);
+        units.push_back(std::move(unit));
+        stored.push_back(&records);
+    }
+    const std::atomic<bool> never{false};
+    RunCensus(
+        units, maxGens_, never,
+        [&](TUnitResult&& result) {
+            const TCensusUnit& unit = units[result.unit];
+            for (std::size_t i = 0; i < unit.soups.size(); ++i) {
+                TSoupRecord record = (*stored[result.unit])[i];
+                TSoupFate found = std::move(result.fates[i]);
+                std::vector<TSoupObjectCount> objects = std::move(found.objects);
+                found.objects.clear();
+                if (!(found == record.fate)) {
+                    TCensusError error(TCensusErrorCode::Disagree, source.Path(), "run again");
+                    error.rule = unit.rule;
+                    error.root = unit.root;
+                    error.soup = unit.soups[i];
+                    throw error;
+                }
+                record.fate.objects = std::move(objects);
+                Insert(source.Path(), unit.rule, record);
+            }
+        },
+        threads);
+}
+
 void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::string& output,
-                            const std::string& programVersion) {
+                            const std::string& programVersion, unsigned threads) {
     std::vector<std::unique_ptr<TCensusDatabase>> sources;
     for (const std::string& input : inputs) {
         sources.push_back(std::make_unique<TCensusDatabase>(input));
@@ -388,25 +538,31 @@ void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::s
     try {
         TCensusDatabase merged(partial, maxGens, programVersion);
         std::map<TSoupKey, TThumbnail> thumbnails;
+        // Soups of inputs without objects, run again below: per source, the
+        // rows of each (rule, root) as stored.
+        std::vector<std::map<std::pair<std::int32_t, std::string>, std::vector<TSoupRecord>>> rerun(sources.size());
         merged.Begin();
-        for (const auto& source : sources) {
-            sqlite3_stmt* soups = source->Statement(
+        for (std::size_t at = 0; at < sources.size(); ++at) {
+            TCensusDatabase& source = *sources[at];
+            sqlite3_stmt* soups = source.Statement(
                 "SELECT rule, root, soup, fate, transient, period, population, min_population, max_population, "
                 "generations FROM soups");
             int status = SQLITE_ROW;
             while ((status = sqlite3_step(soups)) == SQLITE_ROW) {
                 const std::int32_t rule = sqlite3_column_int(soups, 0);
-                const std::optional<TSoupRecord> record = ColumnRecord(soups, 1);
+                std::optional<TSoupRecord> record = ColumnRecord(soups, 1);
                 if (!record || rule < 0 || rule >= kRuleNumbers) {
-                    throw TCensusError(TCensusErrorCode::NotACensus, source->Path());
+                    throw TCensusError(TCensusErrorCode::NotACensus, source.Path());
                 }
-                if (!merged.InsertSoup(rule, record->root, record->soup, record->fate)) {
-                    merged.CheckSame(source->Path(), rule, *record);
+                if (!source.HasObjects()) {
+                    rerun[at][{rule, record->root}].push_back(std::move(*record));
+                    continue;
                 }
+                record->fate.objects = source.SoupObjects(rule, record->root, record->soup);
+                merged.Insert(source.Path(), rule, *record);
             }
-            if (status != SQLITE_DONE) source->Fail();
-            sqlite3_stmt* rules =
-                source->Statement("SELECT rule, thumbnail_root, thumbnail_soup, thumbnail FROM rules");
+            if (status != SQLITE_DONE) source.Fail();
+            sqlite3_stmt* rules = source.Statement("SELECT rule, thumbnail_root, thumbnail_soup, thumbnail FROM rules");
             while ((status = sqlite3_step(rules)) == SQLITE_ROW) {
                 if (sqlite3_column_bytes(rules, 3) != static_cast<int>(kThumbnailBytes)) continue;
                 TThumbnail thumbnail{};
@@ -416,8 +572,9 @@ void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::s
                     TSoupKey{sqlite3_column_int(rules, 0), ColumnText(rules, 1), sqlite3_column_int64(rules, 2)},
                     thumbnail);
             }
-            if (status != SQLITE_DONE) source->Fail();
+            if (status != SQLITE_DONE) source.Fail();
         }
+        for (std::size_t at = 0; at < sources.size(); ++at) merged.AddObjects(*sources[at], rerun[at], threads);
         for (const std::int32_t rule : merged.Rules()) merged.RewriteRule(rule, thumbnails);
         merged.Commit();
     } catch (TCensusError& error) {

@@ -16,16 +16,21 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A census kept in SQLite (schema_version 1): the parameters, one row per
-// (rule, root, soup) with its fate, and one row per rule with its summary and
-// thumbnail, derived from its soup rows and rewritten whenever they change.
-// A rule's new soup rows and its rules row are written in one transaction.
+// A census kept in SQLite (schema_version 2): the parameters, one row per
+// (rule, root, soup) with its fate and the objects of its final cycle, and one
+// row per rule with its summary, object counts and thumbnail, derived from its
+// soup rows and rewritten whenever they change. A rule's new soup rows and its
+// rules row are written in one transaction. A census of schema_version 1,
+// written before objects were counted, is read (and merged, which finds the
+// objects of its soups) but never added to.
 
 enum class TCensusErrorCode {
     Open,         // the file cannot be opened or created: `detail`
     NotACensus,   // the file is no census of ours (or of another schema)
+    NoObjects,    // a census of schema_version 1, without objects, cannot be added to
     OtherMaxGens, // it holds a census with max_gens `storedMaxGens`, not `maxGens`
     Disagree,     // (rule, root, soup) is stored with another fate than in `path`
+                  // (`detail` "run again": than it has when run again)
     Write,        // reading or writing failed: `detail`
 };
 
@@ -46,9 +51,9 @@ class TCensusDatabase {
 public:
     // Opens the census at `path`, or creates it with `maxGens` and
     // `programVersion` where there is no file or an empty one. A census with
-    // another max_gens is refused.
+    // another max_gens, or one without objects, is refused.
     TCensusDatabase(const std::string& path, std::int64_t maxGens, const std::string& programVersion);
-    // Opens an existing census to read, whatever its max_gens.
+    // Opens an existing census to read, whatever its max_gens and schema.
     explicit TCensusDatabase(const std::string& path);
     TCensusDatabase(const TCensusDatabase&) = delete;
     TCensusDatabase& operator=(const TCensusDatabase&) = delete;
@@ -57,11 +62,13 @@ public:
 
     const std::string& Path() const { return path_; }
     std::int64_t MaxGens() const { return maxGens_; }
+    // Whether its soups carry their objects: not in a census of schema_version 1.
+    bool HasObjects() const { return schemaVersion_ >= 2; }
 
     // The soups first..last of `root` stored for `rule`, ascending.
     std::vector<std::int64_t> StoredSoups(std::int32_t rule, const std::string& root, std::int64_t first,
                                           std::int64_t last);
-    // Every soup row of `rule`.
+    // Every soup row of `rule`, with its objects where the census has them.
     std::vector<TSoupRecord> Soups(std::int32_t rule);
     std::int64_t SoupCount();
     // The rules that have soup rows, ascending.
@@ -77,9 +84,11 @@ public:
 
     // Merges `inputs` into a new census at `output` (replaced whole, and only
     // once all is well): every soup row once, a row met twice must agree in
-    // every column; the rules rows recomputed from the union.
+    // every column and object; the rules rows recomputed from the union. The
+    // soups of an input without objects are run again, on `threads` threads
+    // (0: one per core), for their objects, and must agree with it in their fate.
     static void Merge(const std::vector<std::string>& inputs, const std::string& output,
-                      const std::string& programVersion);
+                      const std::string& programVersion, unsigned threads = 0);
 
 private:
     using TSoupKey = std::tuple<std::int32_t, std::string, std::int64_t>; // rule, root, soup
@@ -87,10 +96,21 @@ private:
     void Execute(const char* sql);
     // The schema and parameters, unless the file holds tables already.
     void CreateSchema(std::int64_t maxGens, const std::string& programVersion);
-    std::int64_t ReadMaxGens();
-    // Inserts a soup row; false if one was there already.
+    // Reads schema_version and max_gens.
+    void ReadParameters();
+    // The stored objects of one soup, in TSoupFate's order.
+    std::vector<TSoupObjectCount> SoupObjects(std::int32_t rule, const std::string& root, std::int64_t soup);
+    // Inserts a soup row and its objects; false if one was there already.
     bool InsertSoup(std::int32_t rule, const std::string& root, std::int64_t soup, const TSoupFate& fate);
     void CheckSame(const std::string& input, std::int32_t rule, const TSoupRecord& record);
+    // Inserts a soup row of `input`, or checks it against the one there.
+    void Insert(const std::string& input, std::int32_t rule, const TSoupRecord& record);
+    // Runs again the soups `rows` of `source`, a census without objects, per
+    // (rule, root), and inserts them with their objects; each must agree with
+    // its stored fate.
+    void AddObjects(const TCensusDatabase& source,
+                    const std::map<std::pair<std::int32_t, std::string>, std::vector<TSoupRecord>>& rows,
+                    unsigned threads);
     // Rewrites the rules row of `rule`; the thumbnail of its smallest soup comes
     // from `thumbnails` or the stored row if either has it, else it is run again.
     void RewriteRule(std::int32_t rule, const std::map<TSoupKey, TThumbnail>& thumbnails);
@@ -101,6 +121,7 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     std::int64_t maxGens_ = 0;
+    std::int64_t schemaVersion_ = 0;
     bool inTransaction_ = false;
     std::unique_ptr<TSoupRunner> runner_; // for a thumbnail that must be run again
     // Added to in the open transaction: the rules, and each unit's first thumbnail.

@@ -11,6 +11,7 @@
 
 #include "engine/rule_number.h"
 #include "census/soup.h"
+#include "census/soup_objects.h"
 
 std::vector<TCensusUnit> CensusUnits(const std::vector<std::int32_t>& rules, const std::string& root,
                                      std::int64_t first, std::int64_t last, std::size_t most,
@@ -33,13 +34,18 @@ std::vector<TCensusUnit> CensusUnits(const std::vector<std::int32_t>& rules, con
     return units;
 }
 
-TUnitResult RunUnit(const TCensusUnit& unit, TSoupRunner& runner) {
+TUnitResult RunUnit(const TCensusUnit& unit, TSoupRunner& runner, bool countObjects) {
     TUnitResult result;
-    const TRuleActions actions = RuleActions(RuleOfNumber(unit.rule));
+    const TRuleTable rules = RuleOfNumber(unit.rule);
+    const TRuleActions actions = RuleActions(rules);
     result.fates.reserve(unit.soups.size());
+    TPackedBoard atT{};
     for (std::size_t i = 0; i < unit.soups.size(); ++i) {
         const TPackedBoard start = PackSoup(SoupBits(unit.root, unit.soups[i]));
-        result.fates.push_back(runner.Run(start, actions, i == 0 ? &result.thumbnail : nullptr));
+        TSoupFate fate =
+            runner.Run(start, actions, i == 0 ? &result.thumbnail : nullptr, countObjects ? &atT : nullptr);
+        if (countObjects) fate.objects = CycleObjects(atT, rules, fate);
+        result.fates.push_back(std::move(fate));
     }
     return result;
 }

@@ -29,8 +29,9 @@ std::vector<TCensusUnit> CensusUnits(const std::vector<std::int32_t>& rules, con
                                      std::int64_t first, std::int64_t last, std::size_t most,
                                      const std::function<std::vector<std::int64_t>(std::int32_t rule)>& stored);
 
-// The fates of one unit's soups, on the calling thread.
-TUnitResult RunUnit(const TCensusUnit& unit, TSoupRunner& runner);
+// The fates of one unit's soups, on the calling thread, with the objects of
+// each final cycle unless `countObjects` is false (to measure what they cost).
+TUnitResult RunUnit(const TCensusUnit& unit, TSoupRunner& runner, bool countObjects = true);
 
 // Runs `units` on `threads` threads (0: one per core), each with its own
 // runner. `finished` hears every result on the calling thread, in the order

@@ -4,6 +4,7 @@
 #include "runtime/json_text.h"
 
 #include <algorithm>
+#include <tuple>
 
 std::size_t FateSlot(TFateKind kind) {
     return static_cast<std::size_t>(std::find(kFateOrder.begin(), kFateOrder.end(), kind) - kFateOrder.begin());
@@ -17,7 +18,14 @@ TRuleSummary SummariseRule(std::vector<TSoupRecord> soups) {
     summary.soups = static_cast<std::int64_t>(soups.size());
     std::vector<std::int64_t> transients;
     double populations = 0;
+    std::map<std::pair<std::string, bool>, TRuleObjectCount> kinds;
     for (const TSoupRecord& record : soups) {
+        for (const TSoupObjectCount& object : record.fate.objects) {
+            TRuleObjectCount& kind = kinds[{object.name, object.heldByWall}];
+            kind.count += object.count;
+            ++kind.soups;
+            summary.objects += object.count;
+        }
         const std::size_t slot = FateSlot(record.fate.kind);
         ++summary.fates[slot];
         if (summary.samples[slot].size() < TRuleSummary::kSamples)
@@ -26,6 +34,14 @@ TRuleSummary SummariseRule(std::vector<TSoupRecord> soups) {
         if (record.fate.kind != TFateKind::None) transients.push_back(record.fate.transient);
         populations += record.fate.population;
     }
+    for (auto& [key, kind] : kinds) {
+        kind.name = key.first;
+        kind.heldByWall = key.second;
+        summary.objectKinds.push_back(std::move(kind));
+    }
+    // The map gave them by name, free before held.
+    std::stable_sort(summary.objectKinds.begin(), summary.objectKinds.end(),
+                     [](const TRuleObjectCount& a, const TRuleObjectCount& b) { return a.count > b.count; });
     if (!transients.empty()) {
         const auto middle = transients.begin() + static_cast<std::ptrdiff_t>((transients.size() - 1) / 2);
         std::nth_element(transients.begin(), middle, transients.end());

@@ -23,6 +23,16 @@ inline constexpr std::array<TFateKind, 4> kFateOrder = {TFateKind::Dies, TFateKi
                                                         TFateKind::None};
 std::size_t FateSlot(TFateKind kind);
 
+// Objects of one kind over a rule's soups: how many in all, and in how many
+// soups.
+struct TRuleObjectCount {
+    std::string name;
+    bool heldByWall = false;
+    std::int64_t count = 0;
+    std::int64_t soups = 0;
+    bool operator==(const TRuleObjectCount&) const = default;
+};
+
 // A rule's summary over its soups, derived from them alone.
 struct TRuleSummary {
     static constexpr std::size_t kSamples = 10;
@@ -33,6 +43,9 @@ struct TRuleSummary {
     double meanPopulation = 0;                    // of TSoupFate::population over all soups
     // Per fate in kFateOrder, up to kSamples (root, soup), smallest first.
     std::array<std::vector<std::pair<std::string, std::int64_t>>, 4> samples;
+    std::int64_t objects = 0; // over all soups
+    // Most common first, then by name, free before held.
+    std::vector<TRuleObjectCount> objectKinds;
     // The smallest (root, soup): the soup whose board is the rule's thumbnail.
     std::string thumbnailRoot;
     std::int64_t thumbnailSoup = 0;

@@ -34,7 +34,8 @@ TSoupRunner::TSoupRunner(std::int64_t maxGens)
     kept_.resize(static_cast<std::size_t>(maxGens / stride_ + 1));
 }
 
-TSoupFate TSoupRunner::Run(const TPackedBoard& start, const TRuleActions& actions, TThumbnail* boardAtT) {
+TSoupFate TSoupRunner::Run(const TPackedBoard& start, const TRuleActions& actions, TThumbnail* boardAtT,
+                           TPackedBoard* stateAtT) {
     actions_ = actions;
     table_.Restart();
     kept_[0] = start;
@@ -80,7 +81,11 @@ TSoupFate TSoupRunner::Run(const TPackedBoard& start, const TRuleActions& action
     const auto [least, most] = std::minmax_element(first, first + generation + 1);
     fate.minPopulation = *least;
     fate.maxPopulation = *most;
-    if (boardAtT != nullptr) *boardAtT = ThumbnailOf(earlier ? StateAt(fate.transient).live : current.live);
+    if (boardAtT != nullptr || stateAtT != nullptr) {
+        const TPackedBoard& atT = earlier ? StateAt(fate.transient) : current;
+        if (boardAtT != nullptr) *boardAtT = ThumbnailOf(atT.live);
+        if (stateAtT != nullptr) *stateAtT = atT;
+    }
     return fate;
 }
 

@@ -4,12 +4,22 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/digest_table.h"
 #include "engine/fate.h"
 #include "engine/packed_board.h"
 #include "engine/rule_actions.h"
+
+// Objects of one kind in a soup's final cycle: its apgcode, its wall mark
+// and how many the cycle holds.
+struct TSoupObjectCount {
+    std::string name;
+    bool heldByWall = false;
+    std::int32_t count = 0;
+    bool operator==(const TSoupObjectCount&) const = default;
+};
 
 // One soup's fate under one rule, as the census stores it.
 struct TSoupFate {
@@ -20,6 +30,9 @@ struct TSoupFate {
     std::int32_t minPopulation = 0; // over generations 0 to T + P, or 0 to the cap
     std::int32_t maxPopulation = 0;
     std::int64_t generations = 0; // examined: T + P, or the cap for None
+    // What the cycle is made of, most common first, then by name, free before
+    // held (none for None and Dies).
+    std::vector<TSoupObjectCount> objects;
     bool operator==(const TSoupFate&) const = default;
 };
 
@@ -43,8 +56,10 @@ public:
     explicit TSoupRunner(std::int64_t maxGens);
 
     // `start` holds only 0s and 1s (a soup). `boardAtT`, when given, receives
-    // the board at T, or at the cap for None.
-    TSoupFate Run(const TPackedBoard& start, const TRuleActions& actions, TThumbnail* boardAtT = nullptr);
+    // the board at T, or at the cap for None, and `stateAtT` the state itself.
+    // The fate's objects are left to CycleObjects.
+    TSoupFate Run(const TPackedBoard& start, const TRuleActions& actions, TThumbnail* boardAtT = nullptr,
+                  TPackedBoard* stateAtT = nullptr);
 
     std::int64_t MaxGens() const { return maxGens_; }
 

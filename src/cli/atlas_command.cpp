@@ -27,8 +27,8 @@ std::string AtlasErrorText(const TAtlasError& error) {
     case TAtlasErrorCode::NotAnAtlas:
         return name + ": not an atlas database (" + error.detail + ")";
     case TAtlasErrorCode::WrongVersion:
-        return name + ": atlas schema version " + error.detail + "; this zoltemia-cli reads version " +
-               kAtlasSchemaVersion;
+        return name + ": atlas schema version " + error.detail + "; this zoltemia-cli reads versions 1 to " +
+               std::to_string(kAtlasSchemaVersion);
     case TAtlasErrorCode::BadRow:
         break;
     }

@@ -8,7 +8,7 @@
 
 #include "atlas/mosaic_layout.h"
 #include "cli/gui_application.h"
-#include "cli/png_picture.h"
+#include "view/png_picture.h"
 #include "view/atlas_legend.h"
 #include "view/atlas_mosaic.h"
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "census/census_writer.h"
+#include "census/soup_objects.h"
 #include "engine/rule_number.h"
 #include "options/command_error.h"
 #include "cli/command.h"
@@ -60,7 +61,20 @@ std::string Json(const TCensusUnit& unit, std::size_t i, const TSoupFate& fate) 
         line << ",\"transient\":" << fate.transient << ",\"period\":" << fate.period;
     }
     line << ",\"population\":" << fate.population << ",\"min_population\":" << fate.minPopulation
-         << ",\"max_population\":" << fate.maxPopulation << ",\"generations\":" << fate.generations << "}";
+         << ",\"max_population\":" << fate.maxPopulation << ",\"generations\":" << fate.generations;
+    if (fate.kind == TFateKind::None) {
+        line << ",\"objects\":null";
+    } else {
+        line << ",\"objects\":" << ObjectTotal(fate.objects);
+    }
+    line << ",\"kinds\":[";
+    const char* separator = "";
+    for (const TSoupObjectCount& kind : fate.objects) {
+        line << separator << "{\"name\":" << JsonString(kind.name) << ",\"count\":" << kind.count
+             << ",\"held_by_wall\":" << (kind.heldByWall ? "true" : "false") << "}";
+        separator = ",";
+    }
+    line << "]}";
     return line.str();
 }
 

@@ -11,7 +11,7 @@
 #include <QSvgGenerator>
 
 #include "cli/gui_application.h"
-#include "cli/png_picture.h"
+#include "view/png_picture.h"
 #include "storage/population_csv.h"
 #include "view/tick_step.h"
 

@@ -9,7 +9,7 @@
 #include "cli/decimal_number.h"
 #include "cli/file_format.h"
 #include "cli/gif_animation.h"
-#include "cli/png_picture.h"
+#include "view/png_picture.h"
 #include "cli/progress_bar.h"
 #include "engine/fast_forward.h"
 #include "engine/generation.h"

@@ -7,9 +7,8 @@
 std::vector<TObjectKind> CountObjectKinds(const std::vector<TLifeObject>& objects) {
     std::vector<TObjectKind> kinds;
     for (const TLifeObject& object : objects) {
-        const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const TObjectKind& kind) {
-            return kind.name == object.name && kind.heldByWall == object.heldByWall;
-        });
+        const auto same =
+            std::find_if(kinds.begin(), kinds.end(), [&](const TObjectKind& kind) { return IsOfKind(object, kind); });
         if (same != kinds.end()) {
             ++same->count;
             continue;
@@ -21,4 +20,13 @@ std::vector<TObjectKind> CountObjectKinds(const std::vector<TLifeObject>& object
         return std::tuple(-a.count, a.name, a.heldByWall) < std::tuple(-b.count, b.name, b.heldByWall);
     });
     return kinds;
+}
+
+bool IsOfKind(const TLifeObject& object, const TObjectKind& kind) {
+    return object.name == kind.name && object.heldByWall == kind.heldByWall;
+}
+
+std::vector<TLifeObject> ObjectsOfFate(const TCellGrid& cells, const TRuleTable& rules, const TFate& fate) {
+    if (fate.kind != TFateKind::Still && fate.kind != TFateKind::Oscillates) return {};
+    return SeparateObjects(PackBoard(cells), rules, fate.period);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/board_state.h"
+#include "engine/fate.h"
 #include "engine/object_separation.h"
 
 // Objects of one name and wall mark, counted: what a list of a board's
@@ -21,3 +23,10 @@ struct TObjectKind {
 
 // Most common first, then by name, free objects before held ones.
 std::vector<TObjectKind> CountObjectKinds(const std::vector<TLifeObject>& objects);
+
+// The object is one of those counted as `kind`: same name, same wall mark.
+bool IsOfKind(const TLifeObject& object, const TObjectKind& kind);
+
+// The objects of a board that has reached its cycle under `rules`, `fate`
+// known: none before the fate is known, zero once the board has died.
+std::vector<TLifeObject> ObjectsOfFate(const TCellGrid& cells, const TRuleTable& rules, const TFate& fate);

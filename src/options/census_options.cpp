@@ -81,14 +81,20 @@ std::string DescribeCensusError(const TCensusError& error) {
     case TCensusErrorCode::Open:
         return path + ": cannot open: " + error.detail;
     case TCensusErrorCode::NotACensus:
-        return path + ": not a census database (schema_version 1)";
+        return path + ": not a census database (schema_version 1 or 2)";
+    case TCensusErrorCode::NoObjects:
+        return path +
+               ": a census from before objects were counted (schema_version 1) cannot be added to; "
+               "`zoltemia-cli merge " +
+               path + " -o NEW.sqlite` gives its soups their objects (running them again), then go on into NEW.sqlite";
     case TCensusErrorCode::OtherMaxGens:
         return path + ": holds a census with --max-gens " + std::to_string(error.storedMaxGens) + ", not " +
                std::to_string(error.maxGens) + "; one database keeps one cap";
     case TCensusErrorCode::Disagree:
         return path + ": rule " + std::to_string(error.rule) + " (" + FormatRule(RuleOfNumber(error.rule)) +
                "), root " + QuoteCharacters(error.root) + ", soup " + std::to_string(error.soup) +
-               " has another fate than in the databases before it";
+               (error.detail.empty() ? " has another fate than in the databases before it"
+                                     : " has another fate than when run again");
     case TCensusErrorCode::Write:
         break;
     }

@@ -2,6 +2,7 @@
 #include "platform/image.h"
 
 #include <cmath>
+#include <utility>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,6 +52,7 @@ void TImage::paintEvent(QPaintEvent*) {
         return;
     }
     painter.drawImage(0, 0, picture_);
+    if (!overlay_.isNull()) painter.drawImage(0, 0, overlay_);
     if (frame_) {
         painter.setPen(QPen(QColor(255, 0, 0), 1));
         painter.setBrush(Qt::NoBrush);
@@ -65,6 +67,12 @@ void TImage::SetFrame(const std::optional<QRect>& rect) {
         if (edge) update(QRegion(*edge).subtracted(QRegion(edge->adjusted(1, 1, -1, -1))));
     }
     frame_ = rect;
+}
+
+void TImage::SetOverlay(QImage overlay) {
+    if (overlay.isNull() && overlay_.isNull()) return;
+    overlay_ = std::move(overlay);
+    update();
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) { Press(event); }

@@ -37,6 +37,11 @@ public:
     // edges (both included); the picture itself is left as it is.
     void SetFrame(const std::optional<QRect>& rect);
     const std::optional<QRect>& Frame() const { return frame_; }
+    // A picture of the control's size drawn over the picture on screen where
+    // it is not transparent, under the frame; a null image removes it. The
+    // picture itself is left as it is.
+    void SetOverlay(QImage overlay);
+    const QImage& Overlay() const { return overlay_; }
 
     TMouseEvent OnMouseDown;
     TMouseMoveEvent OnMouseMove;
@@ -55,5 +60,6 @@ private:
 
     QImage picture_;
     std::optional<QRect> frame_;
+    QImage overlay_;
     TCanvas canvas_{picture_};
 };

@@ -12,8 +12,12 @@
 #include "engine/fate.h"
 #include "engine/fate_analysis.h"
 #include "python/board_files.h"
+#ifdef ZOLTEMIA_BOARD_PNG
+#include "python/board_png.h"
+#endif
 #include "python/census_functions.h"
 #include "python/census_work.h"
+#include "python/object_class.h"
 #include "python/python_board.h"
 #include "python/rule_argument.h"
 
@@ -125,6 +129,13 @@ it steps, so other Python threads run meanwhile.)")
              R"(Where the board ends up from its current cells, looking for a repeat among
 generations 0 to max_gens (at most 10^7), as `zoltemia-cli analyse
 --max-gens`. Returns a Fate. The GIL is released meanwhile.)")
+        .def("objects", &TPythonBoard::Objects, py::arg("max_gens") = kDefaultFateBudget,
+             R"(What the board's cycle is made of, as `zoltemia-cli identify --max-gens`: a
+list of Object, ordered by their first cell column by column, in the first
+state of the cycle (generation T from the current cells). An empty list when
+the board dies, and also when no state repeats within max_gens: a board with
+no cycle yet has no objects (fate() tells the two apart). The GIL is released
+meanwhile.)")
         .def(
             "save",
             [](const TPythonBoard& board, const std::filesystem::path& path, const std::optional<std::string>& format) {
@@ -136,6 +147,11 @@ generations 0 to max_gens (at most 10^7), as `zoltemia-cli analyse
 ("lfd", "rle", "cells"). The file is replaced all or nothing. What the format
 cannot hold is warned about (UserWarning); a refused write raises an OSError
 subclass (PermissionError, FileNotFoundError, ...).)")
+#ifdef ZOLTEMIA_BOARD_PNG
+        .def(
+            "_repr_png_", [](const TPythonBoard& board) { return py::bytes(BoardPng(board.Snapshot())); },
+            "The PNG bytes of the window's 481 x 481 picture of the board, which a notebook shows.")
+#endif
         .def("__repr__", &BoardRepr);
 }
 
@@ -149,6 +165,7 @@ community exchanges (.rle, .cells). Errors are ValueError for bad data and
 OSError subclasses for files, with the messages of zoltemia-cli.)";
     module.attr("__version__") = ZOLTEMIA_VERSION;
     DefineFate(module);
+    DefineObject(module);
     DefineBoard(module);
     DefineCensusFunctions(module);
     DefineCensusWork(module);

@@ -106,13 +106,28 @@ void TPythonBoard::Step(std::int64_t generations) {
     });
 }
 
-TFateAnalysis TPythonBoard::Fate(std::int64_t budget) const {
+namespace {
+
+void CheckBudget(std::int64_t budget) {
     if (budget < 0 || budget > kMostFateBudget) {
         RaiseValueError("max_gens must be from 0 to " + std::to_string(kMostFateBudget) + ", not " +
                         std::to_string(budget));
     }
+}
+
+} // namespace
+
+TFateAnalysis TPythonBoard::Fate(std::int64_t budget) const {
+    CheckBudget(budget);
     return Locked(
         [budget](const TBoardState& state) { return AnalyseFate(PackBoard(state.cells), state.rules, budget); });
+}
+
+std::vector<TLifeObject> TPythonBoard::Objects(std::int64_t budget) const {
+    CheckBudget(budget);
+    return Locked([budget](const TBoardState& state) {
+        return SurveyObjects(PackBoard(state.cells), state.rules, budget).objects;
+    });
 }
 
 TBoardState TPythonBoard::Snapshot() const {

@@ -9,9 +9,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/board_state.h"
 #include "engine/fate_analysis.h"
+#include "engine/object_separation.h"
 
 // A Python Board: one board record, as a board file holds it. Stepping and
 // fates run without the GIL, so the record is guarded by a mutex of its own
@@ -35,6 +37,9 @@ public:
     // As `zoltemia-cli run -n`: the record's generation wraps as the window's.
     void Step(std::int64_t generations);
     TFateAnalysis Fate(std::int64_t budget) const;
+    // The objects of the board's cycle, in its first state on the cycle;
+    // none when no state repeats within `budget`.
+    std::vector<TLifeObject> Objects(std::int64_t budget) const;
 
     TBoardState Snapshot() const;
 

@@ -40,7 +40,7 @@ QString AtlasCodesText() {
                           "(B 生、K 維持、D 死): 横は生物数 0〜4、縦は 5〜8。");
 }
 
-QString AtlasRuleText(std::int32_t number, const TAtlasRule* rule) {
+QString AtlasRuleText(std::int32_t number, const TAtlasRule* rule, bool objectsCounted) {
     const TRuleTable rules = RuleOfNumber(number);
     QString text = QStringLiteral("規則 %1  %2  %3\n")
                        .arg(number)
@@ -59,7 +59,19 @@ QString AtlasRuleText(std::int32_t number, const TAtlasRule* rule) {
     text += QStringLiteral("\n遷移の中央値 ") +
             (rule->medianTransient ? QString::number(*rule->medianTransient) : QStringLiteral("なし")) +
             QStringLiteral("、平均生物数 ") + QString::number(rule->meanPopulation, 'f', 1);
-    return text;
+    if (!objectsCounted) return text;
+    QStringList objects;
+    for (const TAtlasObject& object : MostCommonObjects(*rule, kMostShownObjects)) {
+        objects << QString::fromStdString(object.name) + (object.heldByWall ? QStringLiteral(" (壁依存)") : QString()) +
+                       QStringLiteral(" ×") + QString::number(object.count);
+    }
+    return text + QStringLiteral("\n物体: ") +
+           (objects.isEmpty() ? QStringLiteral("なし") : objects.join(QStringLiteral(", ")));
+}
+
+QString AtlasNoObjectsText() {
+    return QStringLiteral("この規則一覧は物体を数える前に作られました。"
+                          "zoltemia-cli merge で作り直すと物体が数えられます。");
 }
 
 QString AtlasErrorText(const TAtlasError& error) {

@@ -76,6 +76,12 @@ void TRuleAtlasForm::BuildLayout() {
     for (QSpinBox* box : {PeriodFrom, PeriodTo}) box->setRange(1, kMostPeriod);
     PeriodFrom->setValue(2);
     PeriodTo->setValue(kMostPeriod);
+    ObjectFilter = new QLineEdit(this);
+    ObjectFilter->setPlaceholderText(QStringLiteral("xs4_33…"));
+    ObjectFilter->setClearButtonEnabled(true);
+    ObjectFilter->setFixedWidth(240);
+    auto* objectLabel = new QLabel(QStringLiteral("物体(&T):"), this);
+    objectLabel->setBuddy(ObjectFilter);
     ZoomInButton = new TButton(this, QStringLiteral("拡大(&+)"));
     ZoomOutButton = new TButton(this, QStringLiteral("縮小(&-)"));
     SoupButton = new TButton(this, QStringLiteral("見本を配置(&S)"));
@@ -86,7 +92,7 @@ void TRuleAtlasForm::BuildLayout() {
     Scroll->setWidget(Mosaic); // owns it
     Legend = new TAtlasLegendView(this);
     InfoPanel = new TPanel(this, TAlignment::taLeftJustify);
-    InfoPanel->setMinimumHeight(InfoPanel->fontMetrics().lineSpacing() * 4 + 4);
+    InfoPanel->setMinimumHeight(InfoPanel->fontMetrics().lineSpacing() * 5 + 4);
     InfoPanel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     StatusPanel = new TPanel(this, TAlignment::taLeftJustify);
 
@@ -106,13 +112,19 @@ void TRuleAtlasForm::BuildLayout() {
     tools->addWidget(ZoomOutButton);
     tools->addStretch();
     tools->addWidget(SoupButton);
+    // A row of its own, so that the search keeps its width.
+    auto* objects = new QHBoxLayout;
+    objects->addWidget(objectLabel);
+    objects->addWidget(ObjectFilter);
+    objects->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
+    layout->addLayout(objects);
     layout->addWidget(Scroll, 1);
     layout->addWidget(Legend);
     layout->addWidget(InfoPanel);
     layout->addWidget(StatusPanel);
-    resize(1000, 520);
+    resize(1000, 550);
 
     OpenButton->OnClick = [this] { OpenClick(); };
     ZoomInButton->OnClick = [this] { Zoom(1); };
@@ -122,6 +134,7 @@ void TRuleAtlasForm::BuildLayout() {
     connect(SearchField, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(FateFilter, &QComboBox::currentIndexChanged, this, [this] { Refilter(); });
     connect(PeriodFilter, &QCheckBox::toggled, this, [this] { Refilter(); });
+    connect(ObjectFilter, &QLineEdit::textChanged, this, [this] { ObjectFilterChanged(); });
     // The period range never runs backwards: moving one end past the other
     // takes the other along, and that change refilters.
     connect(PeriodFrom, &QSpinBox::valueChanged, this, [this](int from) {
@@ -148,13 +161,25 @@ bool TRuleAtlasForm::Open(const std::filesystem::path& path) {
     chosen_.reset();
     Legend->SetMaxGenerations(atlas_->maxGenerations);
     InfoPanel->SetCaption(QString());
-    Refilter();
+    ObjectFilterChanged();
     return true;
+}
+
+void TRuleAtlasForm::ObjectFilterChanged() {
+    producing_.reset();
+    const std::string name = ObjectFilter->text().trimmed().toStdString();
+    if (atlas_ && atlas_->hasObjects && !name.empty()) {
+        producing_.emplace(static_cast<std::size_t>(kRuleNumbers), false);
+        for (const std::int32_t number : RulesProducing(*atlas_, name))
+            (*producing_)[static_cast<std::size_t>(number)] = true;
+    }
+    Refilter();
 }
 
 bool TRuleAtlasForm::Passes(const TAtlasRule& rule) const {
     const int fate = FateFilter->currentIndex();
     if (fate > 0 && rule.CommonFate() != static_cast<TAtlasFate>(fate - 1)) return false;
+    if (producing_ && !(*producing_)[static_cast<std::size_t>(rule.number)]) return false;
     if (!PeriodFilter->isChecked()) return true;
     const auto first = rule.periods.lower_bound(PeriodFrom->value());
     return first != rule.periods.end() && first->first <= PeriodTo->value();
@@ -189,6 +214,9 @@ void TRuleAtlasForm::UpdateControls() {
     const bool periods = PeriodFilter->isChecked();
     PeriodFrom->setEnabled(periods);
     PeriodTo->setEnabled(periods);
+    const bool objects = atlas_ && atlas_->hasObjects;
+    ObjectFilter->setEnabled(objects);
+    ObjectFilter->setToolTip(atlas_ && !objects ? AtlasNoObjectsText() : QString());
     const std::size_t zoom =
         static_cast<std::size_t>(std::find(kZooms.begin(), kZooms.end(), Mosaic->TileSize()) - kZooms.begin());
     ZoomInButton->setEnabled(zoom + 1 < kZooms.size());
@@ -212,7 +240,7 @@ void TRuleAtlasForm::OpenClick() {
 void TRuleAtlasForm::Hovered(std::int32_t rule) {
     if (rule < 0 || !atlas_) return; // the last rule stays described and framed
     Mosaic->SetMarkedRule(rule);
-    InfoPanel->SetCaption(AtlasRuleText(rule, atlas_->Rule(rule)));
+    InfoPanel->SetCaption(AtlasRuleText(rule, atlas_->Rule(rule), atlas_->hasObjects));
 }
 
 void TRuleAtlasForm::ShowCurrentRule(const TRuleTable& rules) { Mosaic->SetCurrentRule(RuleNumber(rules)); }
@@ -229,7 +257,7 @@ void TRuleAtlasForm::Search() {
     Mosaic->SetMarkedRule(rule);
     const QPoint centre = Mosaic->TileCentre(rule);
     Scroll->ensureVisible(centre.x(), centre.y(), Scroll->viewport()->width() / 2, Scroll->viewport()->height() / 2);
-    InfoPanel->SetCaption(atlas_ ? AtlasRuleText(rule, atlas_->Rule(rule)) : RuleInputText(read));
+    InfoPanel->SetCaption(atlas_ ? AtlasRuleText(rule, atlas_->Rule(rule), atlas_->hasObjects) : RuleInputText(read));
 }
 
 void TRuleAtlasForm::Clicked(std::int32_t rule) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <QImage>
 #include <QWidget>
@@ -56,6 +57,9 @@ public:
     QCheckBox* PeriodFilter; // only rules with an oscillating soup of a period in range
     QSpinBox* PeriodFrom;
     QSpinBox* PeriodTo;
+    // Only rules whose soups end with an object of this name ("xs4_33"), held
+    // by the wall or not; empty: every rule. Off for an atlas without objects.
+    QLineEdit* ObjectFilter;
     TButton* ZoomInButton;
     TButton* ZoomOutButton;
     TButton* SoupButton; // the chosen rule's first sample soup onto the board
@@ -76,6 +80,8 @@ private:
     void Zoom(int step);
     // The picture with the tiles the filters leave out faded.
     void Refilter();
+    // The rules producing the object the filter names, then Refilter.
+    void ObjectFilterChanged();
     void UpdateControls();
 
     TRuleAtlasActions actions_;
@@ -84,6 +90,8 @@ private:
     QImage picture_; // every tile at kAtlasBaseTile pixels
     std::int32_t shownRules_ = 0;
     std::optional<std::int32_t> chosen_; // the rule last clicked
+    // By rule number, while the object filter names an object.
+    std::optional<std::vector<bool>> producing_;
 };
 
 // Found from the running program's folder, as installed or as built.

@@ -71,3 +71,7 @@ void TBoardView::ShownBoard(TBoardState& board) const {
     }
     board.generation = shownGeneration_;
 }
+
+void TBoardView::SetHighlight(const TBoardHighlight& highlight) {
+    screen_.SetOverlay(highlight.Empty() ? QImage() : HighlightPicture(highlight));
+}

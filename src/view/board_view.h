@@ -7,6 +7,7 @@
 #include "engine/board_state.h"
 #include "platform/image.h"
 #include "platform/panel.h"
+#include "view/board_highlight.h"
 #include "view/board_picture.h"
 #include "view/status_text.h"
 
@@ -40,6 +41,10 @@ public:
     // else of `board` changes. So the picture of a run can be copied while the
     // worker's board is the worker's own.
     void ShownBoard(TBoardState& board) const;
+
+    // Cells picked out over the picture until the next highlight; an empty
+    // one removes it. The picture underneath stays as the board painted it.
+    void SetHighlight(const TBoardHighlight& highlight);
 
 private:
     TBoardPicture picture_;

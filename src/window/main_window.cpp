@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "graph/graph_window.h"
+#include "object_list/object_list_form.h"
 #include "platform/file_path.h"
 #include "rule_atlas/rule_atlas_form.h"
 #include "view/geometry.h"
@@ -49,6 +50,11 @@ void TForm1::FormDestroy() {
         document.RemoveListener(*graphWindow);
         delete graphWindow; // a child window of this one
         graphWindow = nullptr;
+    }
+    if (objectList != nullptr) {
+        document.RemoveListener(*objectList);
+        delete objectList; // a child window of this one, which highlights on the view
+        objectList = nullptr;
     }
     document.RemoveListener(*this);
     document.RemoveListener(populationWatch);
@@ -221,6 +227,17 @@ void TForm1::OpenGraph() {
         document.AddListener(*graphWindow);
     }
     graphWindow->Open(!WorkerOwnsBoard());
+}
+
+// The list highlights on the board's picture through the view.
+void TForm1::OpenObjectList() {
+    if (objectList == nullptr) {
+        objectList = new TObjectListForm(this, document, fateWatch, [this](const TBoardHighlight& highlight) {
+            view->SetHighlight(highlight);
+        }); // deleted by FormDestroy
+        document.AddListener(*objectList);
+    }
+    objectList->Open(!WorkerOwnsBoard());
 }
 
 void TForm1::OpenRuleAtlas() {

@@ -28,6 +28,7 @@
 // listeners; its commands are the rows of one table (window_commands.cpp), and
 // auto-run is a session of its own.
 class TGraphWindow;
+class TObjectListForm;
 class TRuleAtlasForm;
 
 class TForm1 final : public TForm, private TAutoRunHost, private TBoardListener {
@@ -93,6 +94,7 @@ public:
     std::array<TMenuItem*, 2> MenuTopologies;
     TMenuItem* MenuGraph; // opens the population graph
     TMenuItem* MenuRuleAtlas;
+    TMenuItem* MenuObjectList; // the objects of the board once its fate is known
     TMenuItem* MenuEnterRule;  // "規則を入力": a rule typed or picked by name
     TMenuItem* MenuRandomRule; // one of the 19,683 rules, drawn at random
     TMenuItem* MenuAbout;
@@ -122,6 +124,8 @@ public:
     const TPopulationWatch& PopulationWatch() const { return populationWatch; }
     // The population graph once opened, else null.
     TGraphWindow* GraphWindow() const { return graphWindow; }
+    // "物体一覧" once opened, else null.
+    TObjectListForm* ObjectList() const { return objectList; }
     // From the start of a run until the board is handed back and the window
     // has taken it, the worker owns the board.
     bool WorkerOwnsBoard() const { return autoRun->OwnsBoard(); }
@@ -176,6 +180,7 @@ private:
     void Refused(TEditRefusal refusal);
     void OpenGraph();
     void OpenRuleAtlas();
+    void OpenObjectList();
     void AboutClicked();
 
     // rule_commands.cpp: a rule typed, or drawn at random, as one step.
@@ -204,7 +209,8 @@ private:
     TFateWatch fateWatch{document};
     TPopulationWatch populationWatch{document};
     std::unique_ptr<TAutoRun> autoRun;
-    TGraphWindow* graphWindow = nullptr; // a window of its own, made when first opened
+    TGraphWindow* graphWindow = nullptr;   // a window of its own, made when first opened
+    TObjectListForm* objectList = nullptr; // a dialog, made when first opened
     TFate shownFate{};
     TBoardState loadBoard{};
     std::unique_ptr<TBoardView> view; // holds gridBmp and workBmp

@@ -7,6 +7,7 @@
 
 #include "engine/edits.h"
 #include "graph/graph_window.h"
+#include "object_list/object_list_form.h"
 #include "window/main_window.h"
 #include "window/window_texts.h"
 
@@ -273,6 +274,10 @@ const std::vector<TWindowCommand>& TForm1::Commands() {
          .caption = QStringLiteral("規則一覧(&B)"),
          .run = [](TForm1& w) { w.OpenRuleAtlas(); }},
         {.kind = Command,
+         .item = MenuSlot<&TForm1::MenuObjectList>,
+         .caption = QStringLiteral("物体一覧(&O)"),
+         .run = [](TForm1& w) { w.OpenObjectList(); }},
+        {.kind = Command,
          .item = MenuSlot<&TForm1::MenuEnterRule>,
          .caption = QStringLiteral("規則を入力(&U)..."),
          .keys = {Ctrl(Qt::Key_U)},
@@ -386,6 +391,7 @@ void TForm1::UpdateControls() {
     const bool boardFree = !WorkerOwnsBoard();
     DragAcceptFiles(boardFree);
     if (graphWindow != nullptr) graphWindow->SetBoardFree(boardFree);
+    if (objectList != nullptr) objectList->SetBoardFree(boardFree);
 }
 
 // The handlers reached by name run their row's command, guard included.

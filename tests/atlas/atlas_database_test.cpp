@@ -3,10 +3,14 @@
 // for files that are not atlases this program reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 
 #include "atlas/atlas_database.h"
+#include "census/census_database.h"
+#include "census/census_writer.h"
 #include "atlas_files.h"
 
 namespace {
@@ -39,6 +43,9 @@ TEST_F(AtlasDatabase, ReadsEveryColumnOfEveryRow) {
     const auto atlas = ReadAtlas(dir / "a.sqlite");
     ASSERT_TRUE(atlas) << atlas.error().detail;
     EXPECT_EQ(atlas->maxGenerations, 777);
+    // From before objects were counted: read, without them.
+    EXPECT_FALSE(atlas->hasObjects);
+    EXPECT_TRUE(RulesProducing(*atlas, "xs4_33").empty());
     EXPECT_EQ(atlas->parameters.at("program_version"), "test");
     EXPECT_EQ(atlas->RuleCount(), 2);
     EXPECT_EQ(atlas->Rule(1), nullptr);
@@ -63,6 +70,7 @@ TEST_F(AtlasDatabase, ReadsEveryColumnOfEveryRow) {
             ASSERT_EQ(ThumbnailCell(rule->thumbnail, x, y), x == 3 && y == 90) << x << "," << y;
     EXPECT_EQ(rule->CommonFate(), TAtlasFate::Oscillates);
     EXPECT_EQ(rule->FirstSample(TAtlasFate::Still), (TSoupName{"r", 1}));
+    EXPECT_TRUE(rule->objects.empty());
 
     const TAtlasRule* dead = atlas->Rule(0);
     ASSERT_NE(dead, nullptr);
@@ -70,6 +78,53 @@ TEST_F(AtlasDatabase, ReadsEveryColumnOfEveryRow) {
     EXPECT_TRUE(dead->periods.empty());
     EXPECT_EQ(dead->CommonFate(), TAtlasFate::Dies);
     EXPECT_FALSE(dead->FirstSample(TAtlasFate::Dies));
+}
+
+// A census as the program writes it: each rule's objects are the sum of its
+// soups', most common first, and the rules producing an object are those
+// with a soup that ends with one.
+TEST_F(AtlasDatabase, ReadsTheObjectCountsOfACensus) {
+    // Life; B3/S238 (still lifes and more); B5/S (everything dies);
+    // B01/S (birth on 0 and 1: the board flashes).
+    const std::vector<std::int32_t> rules = {18467, 18465, 19601, 1530};
+    std::map<std::int32_t, std::map<std::pair<std::string, bool>, std::pair<std::int64_t, std::int64_t>>> expected;
+    {
+        TCensusDatabase census((dir / "c.sqlite").string(), 600, "test");
+        const std::atomic<bool> never{false};
+        RunCensusInto(census, CensusUnits(rules, "r", 0, 11, 12, {}), never, {}, 2);
+        for (const std::int32_t rule : rules) {
+            for (const TSoupRecord& soup : census.Soups(rule)) {
+                for (const TSoupObjectCount& object : soup.fate.objects) {
+                    auto& [count, soups] = expected[rule][{object.name, object.heldByWall}];
+                    count += object.count;
+                    ++soups;
+                }
+            }
+        }
+    }
+    const auto atlas = ReadAtlas(dir / "c.sqlite");
+    ASSERT_TRUE(atlas) << atlas.error().detail;
+    EXPECT_TRUE(atlas->hasObjects);
+    for (const std::int32_t number : rules) {
+        SCOPED_TRACE(number);
+        const TAtlasRule& rule = *atlas->Rule(number);
+        std::map<std::pair<std::string, bool>, std::pair<std::int64_t, std::int64_t>> read;
+        for (const TAtlasObject& object : rule.objects)
+            read[{object.name, object.heldByWall}] = {object.count, object.soups};
+        EXPECT_EQ(read, expected[number]);
+        const std::vector<TAtlasObject> all = MostCommonObjects(rule);
+        EXPECT_EQ(all, rule.objects);
+        for (std::size_t i = 1; i < all.size(); ++i) EXPECT_GE(all[i - 1].count, all[i].count) << all[i].name;
+        const std::vector<TAtlasObject> five = MostCommonObjects(rule, 5);
+        EXPECT_EQ(five.size(), std::min<std::size_t>(5, all.size()));
+        EXPECT_TRUE(std::equal(five.begin(), five.end(), all.begin()));
+    }
+    const TAtlasRule& life = *atlas->Rule(18467);
+    ASSERT_GE(life.objects.size(), 2U);
+    EXPECT_EQ(life.objects.front().name, "xs4_33"); // the block, as in every census of Life
+    EXPECT_TRUE(atlas->Rule(19601)->objects.empty());
+    EXPECT_EQ(RulesProducing(*atlas, "xs4_33"), (std::vector<std::int32_t>{18465, 18467}));
+    EXPECT_TRUE(RulesProducing(*atlas, "xs4_3").empty());
 }
 
 TEST(AtlasRule, CommonFateBreaksTiesTowardsTheEarlierFateAndSamplesFallBack) {
@@ -111,8 +166,8 @@ TEST_F(AtlasDatabase, RefusesWhatIsNoAtlasWithItsCode) {
              ExecuteSql(p, "DELETE FROM parameters WHERE key = 'schema_version';");
          },
          TAtlasErrorCode::NotAnAtlas, -1, ""},
-        {"version 2", [&](const fs::path& p) { WriteAtlasFile(p, {good}, "2"); }, TAtlasErrorCode::WrongVersion, -1,
-         "2"},
+        {"version 3", [&](const fs::path& p) { WriteAtlasFile(p, {good}, "3"); }, TAtlasErrorCode::WrongVersion, -1,
+         "3"},
         {"folder", [](const fs::path& p) { fs::create_directory(p); }, TAtlasErrorCode::Unreadable, -1, ""},
         {"short thumbnail",
          [&](const fs::path& p) {

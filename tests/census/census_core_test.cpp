@@ -145,7 +145,7 @@ TEST(RuleNumbers, CountZeroLeads) {
 
 TSoupRecord Record(const std::string& root, std::int64_t soup, TFateKind kind, std::int64_t t, std::int64_t p,
                    std::int32_t population) {
-    return {root, soup, {kind, t, p, population, 0, population, t + p}};
+    return {root, soup, {kind, t, p, population, 0, population, t + p, {}}};
 }
 
 TEST(RuleSummaries, CountsHistogramLowerMedianMeanAndSamples) {

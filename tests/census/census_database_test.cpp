@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The census database through the library: a census stopped by its own stop
 // flag and resumed ends as an uninterrupted one, and a merge recomputes what
-// the census wrote.
+// the census wrote, objects included, also from a census without them.
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -88,6 +88,92 @@ TEST_F(CensusDatabase, ARuleGrownSoupBySoupEndsAsOneRunAtOnce) {
     EXPECT_EQ(CensusRows(Path("grown.sqlite")), CensusRows(Path("whole.sqlite")));
     TCensusDatabase::Merge({Path("grown.sqlite")}, Path("merged.sqlite"), "test");
     EXPECT_EQ(CensusRows(Path("merged.sqlite")), CensusRows(Path("whole.sqlite")));
+}
+
+// A census from before objects were counted is not added to, but merged: its
+// soups are run again for their objects, and the merge ends as a census of
+// today, alone or beside a census with objects.
+TEST_F(CensusDatabase, ACensusWithoutObjectsIsMergedForThemNotAddedTo) {
+    const std::atomic<bool> never{false};
+    {
+        TCensusDatabase whole(Path("whole.sqlite"), 400, "test");
+        Census(whole, Rules(18460, 18470), "r", 0, 5, 6, never);
+        TCensusDatabase old(Path("old.sqlite"), 400, "test");
+        Census(old, Rules(18460, 18470), "r", 0, 3, 6, never);
+        TCensusDatabase part(Path("part.sqlite"), 400, "test");
+        Census(part, Rules(18465, 18470), "r", 2, 5, 6, never);
+        Census(part, Rules(18460, 18464), "r", 4, 5, 6, never);
+    }
+    ForgetObjects(Path("old.sqlite"));
+    try {
+        TCensusDatabase resumed(Path("old.sqlite"), 400, "test");
+        FAIL() << "a census without objects added to";
+    } catch (const TCensusError& error) {
+        EXPECT_EQ(error.code, TCensusErrorCode::NoObjects);
+    }
+    EXPECT_FALSE(TCensusDatabase(Path("old.sqlite")).HasObjects());
+    EXPECT_TRUE(TCensusDatabase(Path("whole.sqlite")).HasObjects());
+
+    TCensusDatabase::Merge({Path("old.sqlite"), Path("part.sqlite")}, Path("merged.sqlite"), "test", 2);
+    EXPECT_EQ(CensusRows(Path("merged.sqlite")), CensusRows(Path("whole.sqlite")));
+    // The old census alone gains its objects as a census of its soups has them.
+    TCensusDatabase::Merge({Path("old.sqlite")}, Path("upgraded.sqlite"), "test", 1);
+    {
+        TCensusDatabase upgraded(Path("upgraded.sqlite"), 400, "test");
+        Census(upgraded, Rules(18460, 18470), "r", 0, 5, 6, never);
+    }
+    EXPECT_EQ(CensusRows(Path("upgraded.sqlite")), CensusRows(Path("whole.sqlite")));
+
+    // A fate the run again does not find is named, and nothing is written.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Path("old.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "UPDATE soups SET population = population + 1 WHERE rule = 18467 AND soup = 2", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    try {
+        TCensusDatabase::Merge({Path("old.sqlite")}, Path("bad.sqlite"), "test", 2);
+        FAIL() << "a wrong fate merged";
+    } catch (const TCensusError& error) {
+        EXPECT_EQ(error.code, TCensusErrorCode::Disagree);
+        EXPECT_EQ(error.path, Path("old.sqlite"));
+        EXPECT_EQ(error.detail, "run again");
+        EXPECT_EQ(error.rule, 18467);
+        EXPECT_EQ(error.soup, 2);
+    }
+    EXPECT_FALSE(fs::exists(Path("bad.sqlite")));
+}
+
+// A soup met twice must agree in its objects too, not only in its fate.
+TEST_F(CensusDatabase, AMergeRefusesASoupWhoseObjectsDisagree) {
+    const std::atomic<bool> never{false};
+    {
+        TCensusDatabase a(Path("a.sqlite"), 400, "test");
+        Census(a, {18467}, "r", 0, 3, 4, never);
+        TCensusDatabase b(Path("b.sqlite"), 400, "test");
+        Census(b, {18467}, "r", 0, 3, 4, never);
+    }
+    TCensusDatabase::Merge({Path("a.sqlite"), Path("b.sqlite")}, Path("same.sqlite"), "test");
+    EXPECT_EQ(CensusRows(Path("same.sqlite")), CensusRows(Path("a.sqlite")));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(Path("b.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "UPDATE soup_objects SET count = count + 1 WHERE (root, soup, name, held_by_wall) = (SELECT root, "
+                     "soup, name, held_by_wall FROM soup_objects ORDER BY soup DESC LIMIT 1)",
+                     nullptr, nullptr, nullptr);
+        ASSERT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+    }
+    try {
+        TCensusDatabase::Merge({Path("a.sqlite"), Path("b.sqlite")}, Path("bad.sqlite"), "test");
+        FAIL() << "objects that disagree merged";
+    } catch (const TCensusError& error) {
+        EXPECT_EQ(error.code, TCensusErrorCode::Disagree);
+        EXPECT_EQ(error.path, Path("b.sqlite"));
+        EXPECT_EQ(std::to_string(error.soup) + "|\n", Rows(Path("b.sqlite"), "SELECT max(soup) FROM soup_objects"));
+    }
 }
 
 TEST_F(CensusDatabase, RefusesAnotherCapAndWhatIsNoCensus) {

@@ -34,7 +34,24 @@ std::string Rows(const std::filesystem::path& path, const std::string& sql) {
 std::string CensusRows(const std::filesystem::path& path) {
     return Rows(path, "SELECT key, value FROM parameters WHERE key <> 'program_version' ORDER BY key") +
            Rows(path, "SELECT * FROM soups ORDER BY rule, root, soup") +
+           Rows(path, "SELECT * FROM soup_objects ORDER BY rule, root, soup, name, held_by_wall") +
            Rows(path, "SELECT rule, bs, codes, soups, dies, still, oscillates, none, periods, median_transient, "
-                      "mean_population, samples, thumbnail_root, thumbnail_soup, hex(thumbnail) FROM rules "
-                      "ORDER BY rule");
+                      "mean_population, samples, thumbnail_root, thumbnail_soup, hex(thumbnail), objects FROM rules "
+                      "ORDER BY rule") +
+           Rows(path, "SELECT * FROM rule_objects ORDER BY rule, name, held_by_wall");
+}
+
+void ForgetObjects(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db,
+                           "DROP TABLE soup_objects; DROP TABLE rule_objects; ALTER TABLE soups DROP COLUMN objects; "
+                           "ALTER TABLE rules DROP COLUMN objects; "
+                           "UPDATE parameters SET value = '1' WHERE key = 'schema_version';",
+                           nullptr, nullptr, &message),
+              SQLITE_OK)
+        << (message != nullptr ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
 }

@@ -113,7 +113,7 @@ TEST_F(AtlasCommand, TheDefaultTileIsEightPixels) {
 }
 
 TEST_F(AtlasCommand, RefusesWhatItCannotDrawAndWritesNothing) {
-    WriteAtlasFile(dir / "v2.sqlite", {RowOf(0, {1, 0, 0, 0})}, "2");
+    WriteAtlasFile(dir / "v3.sqlite", {RowOf(0, {1, 0, 0, 0})}, "3");
     WriteText(dir / "text.sqlite", "not a database\n");
     WriteAtlasFile(dir / "good.sqlite", {RowOf(0, {1, 0, 0, 0})});
     struct Case {
@@ -124,9 +124,9 @@ TEST_F(AtlasCommand, RefusesWhatItCannotDrawAndWritesNothing) {
     const Case cases[] = {
         {{"atlas", "missing.sqlite", "-o", "out.png"}, 1, "zoltemia-cli: missing.sqlite: no such file\n"},
         {{"atlas", "text.sqlite", "-o", "out.png"}, 1, "zoltemia-cli: text.sqlite: not an atlas database"},
-        {{"atlas", "v2.sqlite", "-o", "out.png"},
+        {{"atlas", "v3.sqlite", "-o", "out.png"},
          1,
-         "zoltemia-cli: v2.sqlite: atlas schema version 2; this zoltemia-cli reads version 1\n"},
+         "zoltemia-cli: v3.sqlite: atlas schema version 3; this zoltemia-cli reads versions 1 to 2\n"},
         {{"atlas", "good.sqlite", "-o", "out.png", "--tile", "0"}, 2, "--tile"},
         {{"atlas", "good.sqlite", "-o", "out.png", "--tile", "33"}, 2, "--tile"},
         {{"atlas", "good.sqlite"}, 2, "--output"},

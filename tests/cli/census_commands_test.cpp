@@ -20,6 +20,9 @@
 #include "census_rows.h"
 #include "engine/rule_number.h"
 #include "census/soup.h"
+#include "engine/object_kinds.h"
+#include "engine/object_separation.h"
+#include "engine/packed_board.h"
 #include "engine/rule_notation.h"
 #include "slow_fate.h"
 #include "tool_runner.h"
@@ -83,7 +86,12 @@ TEST_F(CensusCommands, StoredFatesEqualPlainSteppingOfTheWrittenSoup) {
     ASSERT_EQ(census.status, 0) << census.err;
     EXPECT_EQ(census.out, "200 soups of 40 rules in c.sqlite (0 were there already)\n");
     std::vector<std::string> rows;
-    const std::string all = Rows(dir / "c.sqlite", "SELECT * FROM soups ORDER BY rule, root, soup");
+    const std::string all =
+        Rows(dir / "c.sqlite", "SELECT rule, root, soup, fate, transient, period, population, min_population, "
+                               "max_population, generations, objects, (SELECT group_concat(name || '*' || count || "
+                               "iif(held_by_wall, '!', ''), ' ') FROM (SELECT * FROM soup_objects o WHERE o.rule = "
+                               "s.rule AND o.root = s.root AND o.soup = s.soup ORDER BY count DESC, name, "
+                               "held_by_wall)) FROM soups s ORDER BY rule, root, soup");
     for (std::size_t at = 0; at < all.size(); at = all.find('\n', at) + 1)
         rows.push_back(all.substr(at, all.find('\n', at) - at));
     ASSERT_EQ(rows.size(), 200U);
@@ -96,7 +104,8 @@ TEST_F(CensusCommands, StoredFatesEqualPlainSteppingOfTheWrittenSoup) {
                        "-o", "s.lfd"})
                       .status,
                   0);
-        const TFateAnalysis slow = SlowFate(*ReadBoardFile(dir / "s.lfd"), kCap);
+        const auto board = ReadBoardFile(dir / "s.lfd");
+        const TFateAnalysis slow = SlowFate(*board, kCap);
         const bool none = slow.fate.kind == TFateKind::None;
         const std::int64_t at = none ? kCap : slow.fate.transient;
         const std::string expected =
@@ -106,7 +115,19 @@ TEST_F(CensusCommands, StoredFatesEqualPlainSteppingOfTheWrittenSoup) {
             std::to_string(*std::min_element(slow.populations.begin(), slow.populations.end())) + "|" +
             std::to_string(*std::max_element(slow.populations.begin(), slow.populations.end())) + "|" +
             std::to_string(none ? kCap : slow.generations + 1);
-        EXPECT_EQ(row.substr(row.find('|', row.find('|', row.find('|') + 1) + 1) + 1), expected + "|");
+        // The objects as identify finds them, from its own fate of the soup.
+        std::string objects = "NULL|NULL";
+        if (!none) {
+            const TObjectSurvey survey = SurveyObjects(PackBoard(board->cells), board->rules, 2 * kCap);
+            objects = std::to_string(survey.objects.size()) + "|";
+            const char* separator = "";
+            for (const TObjectKind& kind : CountObjectKinds(survey.objects)) {
+                objects += separator + kind.name + "*" + std::to_string(kind.count) + (kind.heldByWall ? "!" : "");
+                separator = " ";
+            }
+            if (survey.objects.empty()) objects += "NULL";
+        }
+        EXPECT_EQ(row.substr(row.find('|', row.find('|', row.find('|') + 1) + 1) + 1), expected + "|" + objects + "|");
     }
 }
 
@@ -115,15 +136,20 @@ TEST_F(CensusCommands, JsonLinesHoldTheStoredFates) {
     const TToolRun json = Run({"census", "--rules", "B3/S23", "--soups", "0..5", "--root", "j", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
     std::string expected;
-    for (const std::string& row : {Rows(dir / "j.sqlite", "SELECT soup, fate, coalesce(transient, 'null'), "
-                                                          "coalesce(period, 'null'), population, min_population, "
-                                                          "max_population, generations FROM soups ORDER BY soup")}) {
+    for (const std::string& row :
+         {Rows(dir / "j.sqlite",
+               "SELECT soup, fate, coalesce(transient, 'null'), coalesce(period, 'null'), population, min_population, "
+               "max_population, generations, coalesce(objects, 'null'), (SELECT json_group_array(json_object('name', "
+               "name, 'count', count, 'held_by_wall', json(iif(held_by_wall, 'true', 'false')))) FROM (SELECT * FROM "
+               "soup_objects o WHERE o.rule = s.rule AND o.root = s.root AND o.soup = s.soup ORDER BY count DESC, "
+               "name, held_by_wall)) FROM soups s ORDER BY soup")}) {
         for (std::size_t at = 0; at < row.size(); at = row.find('\n', at) + 1) {
             const std::string line = row.substr(at, row.find('\n', at) - at);
             expected += R"({"rule":"B3/S23","codes":"221022222","root":"j","soup":)" + Field(line, 0) + R"(,"fate":")" +
                         Field(line, 1) + R"(","transient":)" + Field(line, 2) + R"(,"period":)" + Field(line, 3) +
                         R"(,"population":)" + Field(line, 4) + R"(,"min_population":)" + Field(line, 5) +
-                        R"(,"max_population":)" + Field(line, 6) + R"(,"generations":)" + Field(line, 7) + "}\n";
+                        R"(,"max_population":)" + Field(line, 6) + R"(,"generations":)" + Field(line, 7) +
+                        R"(,"objects":)" + Field(line, 8) + R"(,"kinds":)" + Field(line, 9) + "}\n";
         }
     }
     EXPECT_EQ(json.out, expected);

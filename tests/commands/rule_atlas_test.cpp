@@ -260,4 +260,62 @@ TEST_F(RuleAtlasTest, TheLegendAndTheAxesCodesAreDrawnAsTheCommandLineDrawsThem)
     EXPECT_EQ(mosaic.pixelColor(first.left() - 10, first.top()), QColor(Qt::black));
 }
 
+// The same rules in an atlas whose soups were taken apart into objects.
+class ObjectAtlasTest : public RuleAtlasTest {
+protected:
+    void SetUp() override {
+        RuleAtlasTest::SetUp();
+        const std::filesystem::path path = folder / "objects.sqlite";
+        WriteAtlasFile(path, {RowOf(kLife, {1, 1, 5, 1}), RowOf(0, {8, 0, 0, 0}), RowOf(kStill, {0, 8, 0, 0})}, "2");
+        ExecuteSql(path, "CREATE TABLE rule_objects(rule INTEGER NOT NULL, name TEXT NOT NULL, "
+                         "held_by_wall INTEGER NOT NULL, count INTEGER NOT NULL, soups INTEGER NOT NULL, "
+                         "PRIMARY KEY(rule, name, held_by_wall)) WITHOUT ROWID;"
+                         "INSERT INTO rule_objects VALUES (18467, 'xs4_33', 0, 120, 8), (18467, 'xp2_7', 0, 90, 7),"
+                         "(18467, 'xs6_696', 0, 40, 6), (18467, 'xs7_2596', 1, 12, 4), (18467, 'xs5_253', 0, 10, 3),"
+                         "(18467, 'xs4_252', 0, 3, 2), (3, 'xs4_33', 0, 8, 8);");
+        ASSERT_TRUE(atlas->Open(path));
+    }
+};
+
+// Five kinds at the most, most common first, an object the wall holds marked.
+TEST_F(ObjectAtlasTest, HoveringATileNamesItsFiveMostCommonObjects) {
+    Hover(kLife);
+    EXPECT_TRUE(atlas->InfoPanel->Caption().endsWith(
+        QStringLiteral("\n物体: xs4_33 ×120, xp2_7 ×90, xs6_696 ×40, xs7_2596 (壁依存) ×12, xs5_253 ×10")))
+        << atlas->InfoPanel->Caption().toStdString();
+    Hover(0);
+    EXPECT_TRUE(atlas->InfoPanel->Caption().endsWith(QStringLiteral("平均生物数 0.0\n物体: なし")))
+        << atlas->InfoPanel->Caption().toStdString();
+    atlas->SearchField->setText(QStringLiteral("3"));
+    EXPECT_TRUE(atlas->InfoPanel->Caption().endsWith(QStringLiteral("\n物体: xs4_33 ×8")));
+}
+
+// The filter keeps the rules with a soup that ends with the object named,
+// held by the wall or not, and goes with the other filters.
+TEST_F(ObjectAtlasTest, TheObjectFilterKeepsTheRulesProducingTheNamedObject) {
+    EXPECT_TRUE(atlas->ObjectFilter->isEnabled());
+    EXPECT_EQ(atlas->ShownRules(), 3);
+    const QColor dies = ShownTileColour(0);
+    struct Case {
+        const char* name;
+        int shown;
+    };
+    for (const Case c : {Case{"xs4_33", 2}, Case{" xs7_2596 ", 1}, Case{"xs4_3", 0}, Case{"", 3}}) {
+        SCOPED_TRACE(c.name);
+        atlas->ObjectFilter->setText(QString::fromUtf8(c.name));
+        EXPECT_EQ(atlas->ShownRules(), c.shown);
+        EXPECT_EQ(ShownTileColour(0) == dies, c.shown == 3) << "the dead rule fades while an object is named";
+    }
+    atlas->ObjectFilter->setText(QStringLiteral("xs4_33"));
+    atlas->FateFilter->setCurrentIndex(1 + static_cast<int>(TAtlasFate::Still));
+    EXPECT_EQ(atlas->ShownRules(), 1);
+    EXPECT_TRUE(atlas->StatusPanel->Caption().endsWith(QStringLiteral("3 規則中 1 規則を表示")));
+    // An atlas from before objects were counted turns the filter off and says why.
+    ASSERT_TRUE(atlas->Open(folder / "atlas.sqlite"));
+    EXPECT_FALSE(atlas->ObjectFilter->isEnabled());
+    EXPECT_TRUE(atlas->ObjectFilter->toolTip().contains(QStringLiteral("zoltemia-cli merge")));
+    atlas->FateFilter->setCurrentIndex(0);
+    EXPECT_EQ(atlas->ShownRules(), 4) << "a name left in the filter keeps no rule out";
+}
+
 } // namespace

@@ -635,6 +635,50 @@ TEST_F(Executable, GraphWindowFollowsARunAndSavesItsPictureAndNumbers) {
     CloseAndExpectCleanEnd();
 }
 
+// "解析(&I)" → "物体一覧(&O)" on a board of two blocks, a blinker and a
+// beehive: the dialog opens beside the window, Space picks its first row (the
+// blocks, the most common kind) and the blocks turn yellow on the board while
+// the others stay aqua; Esc closes the list and takes the highlight with it.
+// The highlighted screen is kept as object-list.png for a look.
+TEST_F(Executable, ObjectListHighlightsThePickedKindOnTheBoard) {
+    const Cells blocks = {{10, 10}, {11, 10}, {10, 11}, {11, 11}, {70, 70}, {71, 70}, {70, 71}, {71, 71}};
+    const Cells others = {{30, 10}, {31, 10}, {32, 10}, {51, 10}, {52, 10}, {50, 11}, {53, 11}, {51, 12}, {52, 12}};
+    Cells all = blocks;
+    all.insert(others.begin(), others.end());
+    auto stored = std::make_unique<TBoardState>();
+    for (const auto& [cx, cy] : all) stored->cells[CellIndex(cx, cy)] = cellAlive;
+    stored->rules = kDefaultRules;
+    SaveBoardFile(dir + "/objects.lfd", *stored);
+    Start({dir + "/objects.lfd"});
+    const std::optional<QPoint> board = WaitForBoard(all);
+    ASSERT_TRUE(board) << "the file's cells are not on the screen";
+    const Window main = FindWindow(x.get(), kWindowCaption);
+    ASSERT_NE(main, None);
+
+    Type(main, {"key", "--delay", "200", "alt+i", "o"});
+    const Window list = WaitForWindow("物体一覧");
+    ASSERT_NE(list, None) << "no window titled 物体一覧";
+    const auto cellIs = [&](const QImage& image, const std::pair<int, int>& cell, QRgb colour) {
+        return (image.pixel(board->x() + 5 * cell.first + 2, board->y() + 5 * cell.second + 2) & 0xFFFFFFU) == colour;
+    };
+    Type(list, {"key", "space"});
+    const std::optional<QImage> highlighted = WaitOnScreen<QImage>([&](const QImage& image) -> std::optional<QImage> {
+        const QImage shown = image.convertToFormat(QImage::Format_RGB32);
+        for (const auto& cell : blocks)
+            if (!cellIs(shown, cell, 0xFFFF00U)) return std::nullopt;
+        for (const auto& cell : others)
+            if (!cellIs(shown, cell, 0x00FFFFU)) return std::nullopt;
+        return shown;
+    });
+    ASSERT_TRUE(highlighted) << "the blocks are not highlighted";
+    highlighted->save(QString::fromStdString(dir + "/object-list.png"));
+    if (const char* keep = std::getenv("ZOLTEMIA_KEEP_SCREENSHOT")) highlighted->save(QString::fromUtf8(keep));
+
+    Type(list, {"key", "Escape"});
+    EXPECT_TRUE(WaitForBoard(all)) << "the highlight stays after the list closed";
+    CloseAndExpectCleanEnd();
+}
+
 // The fate panel of the real window, beside the generation, read off the
 // screen: a blinker's "周期 2" once a step is shown, and for a blinker beside
 // a cell that dies, nothing before the step and the same text after it. A

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/png_picture.h"
+#include "view/png_picture.h"
 
 #include <stdexcept>
 

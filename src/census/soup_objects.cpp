@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "census/soup_objects.h"
+
+#include "engine/object_kinds.h"
+#include "engine/object_separation.h"
+
+std::vector<TSoupObjectCount> CycleObjects(const TPackedBoard& atT, const TRuleTable& rules, const TSoupFate& fate) {
+    if (fate.kind == TFateKind::None || fate.kind == TFateKind::Dies) return {};
+    std::vector<TSoupObjectCount> counts;
+    for (const TObjectKind& kind : CountObjectKinds(SeparateObjects(atT, rules, fate.period))) {
+        counts.push_back({kind.name, kind.heldByWall, kind.count});
+    }
+    return counts;
+}
+
+std::int64_t ObjectTotal(const std::vector<TSoupObjectCount>& kinds) {
+    std::int64_t total = 0;
+    for (const TSoupObjectCount& kind : kinds) total += kind.count;
+    return total;
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "census/soup_fate.h"
+#include "engine/board_state.h"
+#include "engine/packed_board.h"
+
+// The kinds of objects in a soup's final cycle, counted, in TSoupFate's order:
+// `atT` is the state at T of a soup whose fate is `fate` under `rules`. None
+// for None (no cycle within the cap) and for Dies.
+std::vector<TSoupObjectCount> CycleObjects(const TPackedBoard& atT, const TRuleTable& rules, const TSoupFate& fate);
+
+// How many objects the kinds hold together.
+std::int64_t ObjectTotal(const std::vector<TSoupObjectCount>& kinds);
