@@ -90,6 +90,10 @@ void TObjectListForm::hideEvent(QHideEvent* event) {
 void TObjectListForm::Relist() {
     if (!isVisible() || !boardFree_) return;
     Clear();
+    if (document_.Topology() == TTopology::Torus) {
+        StatusLabel->setText(ObjectListTorusStatus());
+        return;
+    }
     const TFate fate = fate_.Fate();
     const TBoardState& board = document_.Board();
     objects_ = ObjectsOfFate(board.cells, board.rules, fate);

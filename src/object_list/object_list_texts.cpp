@@ -31,6 +31,8 @@ QString ObjectListStatus(const TFate& fate, std::size_t objects) {
 
 QString ObjectListRunningStatus() { return QStringLiteral("自動更新中は一覧しません"); }
 
+QString ObjectListTorusStatus() { return QStringLiteral("トーラスでは物体を分けません"); }
+
 QString WallMarkText() { return QStringLiteral("壁依存"); }
 
 QString WallMarkTip() { return QStringLiteral("盤の外の死んだセルに支えられて形を保っています"); }

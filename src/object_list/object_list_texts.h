@@ -22,6 +22,8 @@ QStringList ObjectKindCells(const TObjectKind& kind);
 // run holds the board, or the fate and how many objects make it up.
 QString ObjectListStatus(const TFate& fate, std::size_t objects);
 QString ObjectListRunningStatus();
+// An object may wrap round the torus: objects are told apart at the walls only.
+QString ObjectListTorusStatus();
 
 // Beside an object that the dead cells beyond the board's edge hold in shape.
 QString WallMarkText();

@@ -72,8 +72,8 @@ void Warn(const std::string& name, const std::string& warning) {
 
 } // namespace
 
-void LoadBoardFile(const std::filesystem::path& path, const std::optional<std::string>& format,
-                   const std::optional<TRuleTable>& rule, TBoardState& board) {
+TTopology LoadBoardFile(const std::filesystem::path& path, const std::optional<std::string>& format,
+                        const std::optional<TRuleTable>& rule, TBoardState& board) {
     const TBoardFormat resolved = ResolveFormat(path, format);
     const std::string name = path.string();
     TLoadResult loaded = TLoadError{};
@@ -87,15 +87,16 @@ void LoadBoardFile(const std::filesystem::path& path, const std::optional<std::s
     // A board file's stored population may be anything; info and the window count the cells, and so does this.
     board.population = CountLive(board.cells);
     if (loaded->positionIgnored) Warn(name, kPlaceIgnoredWarning);
+    return loaded->topology;
 }
 
-void SaveBoardFile(const TBoardState& board, const std::filesystem::path& path,
+void SaveBoardFile(const TBoardState& board, TTopology topology, const std::filesystem::path& path,
                    const std::optional<std::string>& format) {
     std::error_code error;
     // A device's name tells no format: it takes a board file, as zoltemia-cli writes one there.
     const bool device = !format && !BoardFormatFromExtension(path) && std::filesystem::is_character_file(path, error);
     const TBoardFormat resolved = device ? TBoardFormat::BoardFile : ResolveFormat(path, format);
-    const TWrittenBoard written = WriteBoard(board, resolved);
+    const TWrittenBoard written = WriteBoard(board, resolved, topology);
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(written.bytes.data()), written.bytes.size());
     try {
         // A named pipe may keep the open waiting for a reader.

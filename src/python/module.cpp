@@ -11,6 +11,8 @@
 
 #include "engine/fate.h"
 #include "engine/fate_analysis.h"
+#include "engine/rule_notation.h"
+#include "engine/topology.h"
 #include "python/board_files.h"
 #ifdef ZOLTEMIA_BOARD_PNG
 #include "python/board_png.h"
@@ -19,6 +21,7 @@
 #include "python/census_work.h"
 #include "python/object_class.h"
 #include "python/python_board.h"
+#include "python/python_errors.h"
 #include "python/rule_argument.h"
 
 namespace py = pybind11;
@@ -43,10 +46,30 @@ py::dict FateDict(const TFateAnalysis& analysis) {
     return fields;
 }
 
+// "wall" or "torus"; None: the one a rule text's suffix names (:T96,96), or
+// the wall. A topology its rule's suffix contradicts is refused.
+TTopology TopologyArgument(const py::object& topology, const py::object& rule) {
+    const bool ruleNames = py::isinstance<py::str>(rule) && NamesBoardTopology(rule.cast<std::string>());
+    const TTopology ofRule = ruleNames ? RuleTopology(rule.cast<std::string>()) : TTopology::Wall;
+    if (topology.is_none()) return ofRule;
+    if (!py::isinstance<py::str>(topology)) {
+        throw py::type_error("topology must be \"wall\" or \"torus\", not " +
+                             py::str(py::type::of(topology).attr("__name__")).cast<std::string>());
+    }
+    const std::string name = topology.cast<std::string>();
+    const std::optional<TTopology> given = TopologyOfName(name);
+    if (!given) RaiseValueError("topology must be \"wall\" or \"torus\", not \"" + name + "\"");
+    if (ruleNames && *given != ofRule) {
+        RaiseValueError("topology \"" + name + "\" contradicts the rule's suffix " +
+                        std::string(TopologySuffix(ofRule)));
+    }
+    return *given;
+}
+
 std::string BoardRepr(const TPythonBoard& board) {
     std::ostringstream text;
-    text << "<zoltemia.Board " << board.Rule() << ", generation " << board.Generation() << ", population "
-         << board.Population() << ">";
+    text << "<zoltemia.Board " << board.Rule() << (board.Topology() == TTopology::Torus ? " on the torus" : "")
+         << ", generation " << board.Generation() << ", population " << board.Population() << ">";
     return text.str();
 }
 
@@ -54,8 +77,9 @@ std::unique_ptr<TPythonBoard> Load(const std::filesystem::path& path, const std:
                                    const py::object& rule) {
     const std::optional<TRuleTable> rules = rule.is_none() ? std::nullopt : std::optional(RuleArgument(rule));
     TBoardState state{};
-    LoadBoardFile(path, format, rules, state);
-    return std::make_unique<TPythonBoard>(state);
+    const TTopology ofFile = LoadBoardFile(path, format, rules, state);
+    const bool ruleNames = py::isinstance<py::str>(rule) && NamesBoardTopology(rule.cast<std::string>());
+    return std::make_unique<TPythonBoard>(state, ruleNames ? TopologyArgument(py::none(), rule) : ofFile);
 }
 
 void DefineFate(py::module_& module) {
@@ -103,11 +127,13 @@ rule: B/S text ("B3/S23", "b3s23", "23/3", "Life") or the nine codes for
 neighbour counts 0 to 8, 0 birth, 1 keep, 2 death ([2, 2, 1, 0, 2, 2, 2, 2, 2]
 or "221022222"), or the census's rule number (0 to 19682, the codes read in
 base 3: B3/S23 is 18467). A rule the board cannot express raises ValueError
-with the reason zoltemia-cli gives.)")
-        .def(py::init([](const py::object& cells, const py::object& rule) {
-                 return TPythonBoard::FromCells(cells, RuleArgument(rule));
+with the reason zoltemia-cli gives.
+topology: "wall" (the cells beyond the edges are dead) or "torus" (the edges
+join); None gives the one a rule's suffix names (:T96,96), or the wall.)")
+        .def(py::init([](const py::object& cells, const py::object& rule, const py::object& topology) {
+                 return TPythonBoard::FromCells(cells, RuleArgument(rule), TopologyArgument(topology, rule));
              }),
-             py::arg("cells") = py::none(), py::arg("rule") = "B3/S23")
+             py::arg("cells") = py::none(), py::arg("rule") = "B3/S23", py::arg("topology") = py::none())
         .def_property("cells", &TPythonBoard::Cells, &TPythonBoard::SetCells,
                       "The cells as a new (96, 96) int32 numpy array indexed [x, y]; assign an array to replace them.")
         .def_property_readonly("generation", &TPythonBoard::Generation,
@@ -117,6 +143,13 @@ with the reason zoltemia-cli gives.)")
             "rule", &TPythonBoard::Rule,
             [](TPythonBoard& board, const py::object& rule) { board.SetRule(RuleArgument(rule)); },
             "The rule in B/S notation, \"B3/S23\"; assign B/S text or nine codes to change it.")
+        .def_property(
+            "topology", [](const TPythonBoard& board) { return TopologyName(board.Topology()); },
+            [](TPythonBoard& board, const py::object& topology) {
+                board.SetTopology(TopologyArgument(topology, py::none()));
+            },
+            "\"wall\": the cells beyond the edges are dead; \"torus\": the edges join, left to right and top to "
+            "bottom. Assign either to change it.")
         .def_property_readonly(
             "codes", [](const TPythonBoard& board) { return py::tuple(py::cast(board.Codes())); },
             "The nine rule codes for neighbour counts 0 to 8, as stored: 0 birth, 1 keep, 2 death (a board file "
@@ -139,7 +172,7 @@ meanwhile.)")
         .def(
             "save",
             [](const TPythonBoard& board, const std::filesystem::path& path, const std::optional<std::string>& format) {
-                SaveBoardFile(board.Snapshot(), path, format);
+                SaveBoardFile(board.Snapshot(), board.Topology(), path, format);
             },
             py::arg("path"), py::arg("format") = py::none(),
             R"(Writes the board to path as `zoltemia-cli convert` would: a board file

@@ -54,12 +54,13 @@ template <class Action> auto TPythonBoard::Locked(Action action) const {
     return action(*state_);
 }
 
-std::unique_ptr<TPythonBoard> TPythonBoard::FromCells(const py::handle& cells, const TRuleTable& rules) {
+std::unique_ptr<TPythonBoard> TPythonBoard::FromCells(const py::handle& cells, const TRuleTable& rules,
+                                                      TTopology topology) {
     TBoardState state{};
     if (!cells.is_none()) state.cells = CellGrid(cells);
     state.rules = rules;
     state.population = CountLive(state.cells);
-    return std::make_unique<TPythonBoard>(state);
+    return std::make_unique<TPythonBoard>(state, topology);
 }
 
 py::array_t<std::int32_t> TPythonBoard::Cells() const {
@@ -99,8 +100,8 @@ void TPythonBoard::Step(std::int64_t generations) {
     if (generations < 0 || generations > kMostFastForward) {
         RaiseValueError("n must be from 0 to 10^18, not " + std::to_string(generations));
     }
-    Locked([generations](TBoardState& state) {
-        FastForwardRecord(state, state.rules, generations);
+    Locked([generations, topology = Topology()](TBoardState& state) {
+        FastForwardRecord(state, state.rules, generations, {}, topology);
         // As the window's repaint after a step would.
         state.population = CountLive(state.cells);
     });
@@ -119,14 +120,17 @@ void CheckBudget(std::int64_t budget) {
 
 TFateAnalysis TPythonBoard::Fate(std::int64_t budget) const {
     CheckBudget(budget);
-    return Locked(
-        [budget](const TBoardState& state) { return AnalyseFate(PackBoard(state.cells), state.rules, budget); });
+    return Locked([budget, topology = Topology()](const TBoardState& state) {
+        return AnalyseFate(PackBoard(state.cells), state.rules, budget, topology);
+    });
 }
 
 std::vector<TLifeObject> TPythonBoard::Objects(std::int64_t budget) const {
     CheckBudget(budget);
-    return Locked([budget](const TBoardState& state) {
-        return SurveyObjects(PackBoard(state.cells), state.rules, budget).objects;
+    // An object may wrap round the torus: objects are told apart at the walls only.
+    if (Topology() == TTopology::Torus) RaiseValueError("objects are not separated on the torus");
+    return Locked([budget, topology = Topology()](const TBoardState& state) {
+        return SurveyObjects(PackBoard(state.cells), state.rules, budget, topology).objects;
     });
 }
 

@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -13,6 +14,7 @@
 
 #include "engine/board_state.h"
 #include "engine/fate_analysis.h"
+#include "engine/topology.h"
 #include "engine/object_separation.h"
 
 // A Python Board: one board record, as a board file holds it. Stepping and
@@ -21,10 +23,12 @@
 // a long step does not stop the others).
 class TPythonBoard {
 public:
-    explicit TPythonBoard(const TBoardState& state) : state_(std::make_unique<TBoardState>(state)) {}
+    explicit TPythonBoard(const TBoardState& state, TTopology topology = TTopology::Wall)
+        : state_(std::make_unique<TBoardState>(state)), topology_(topology) {}
 
     // `cells`: anything numpy reads as a (96, 96) int array indexed [x, y].
-    static std::unique_ptr<TPythonBoard> FromCells(const pybind11::handle& cells, const TRuleTable& rules);
+    static std::unique_ptr<TPythonBoard> FromCells(const pybind11::handle& cells, const TRuleTable& rules,
+                                                   TTopology topology);
 
     pybind11::array_t<std::int32_t> Cells() const;
     void SetCells(const pybind11::handle& cells);
@@ -33,6 +37,9 @@ public:
     std::string Rule() const;
     TRuleTable Codes() const;
     void SetRule(const TRuleTable& rules);
+    // What lies beyond the edges, which the record has no room for.
+    TTopology Topology() const { return topology_.load(); }
+    void SetTopology(TTopology topology) { topology_.store(topology); }
 
     // As `zoltemia-cli run -n`: the record's generation wraps as the window's.
     void Step(std::int64_t generations);
@@ -47,5 +54,6 @@ private:
     template <class Action> auto Locked(Action action) const;
 
     std::unique_ptr<TBoardState> state_;
+    std::atomic<TTopology> topology_;
     mutable std::mutex mutex_;
 };

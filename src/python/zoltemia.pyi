@@ -13,6 +13,7 @@ RuleLike = Union[str, Sequence[int], int]
 PathLike = Union[str, os.PathLike[str]]
 FateName = Literal["dies", "still", "oscillates", "none"]
 FormatName = Literal["lfd", "rle", "cells"]
+TopologyName = Literal["wall", "torus"]
 
 class Fate:
     """Where a board ends up, as `zoltemia-cli analyse --json` tells it."""
@@ -53,7 +54,9 @@ class Object:
 
 class Board:
     """A 96 x 96 board with its rule and generation, as a board file holds it."""
-    def __init__(self, cells: Optional[npt.ArrayLike] = None, rule: RuleLike = "B3/S23") -> None: ...
+    def __init__(
+        self, cells: Optional[npt.ArrayLike] = None, rule: RuleLike = "B3/S23", topology: Optional[TopologyName] = None
+    ) -> None: ...
     @property
     def cells(self) -> npt.NDArray[np.int32]: ...
     @cells.setter
@@ -66,6 +69,10 @@ class Board:
     def rule(self) -> str: ...
     @rule.setter
     def rule(self, rule: RuleLike) -> None: ...
+    @property
+    def topology(self) -> TopologyName: ...
+    @topology.setter
+    def topology(self, topology: TopologyName) -> None: ...
     @property
     def codes(self) -> tuple[int, int, int, int, int, int, int, int, int]: ...
     def step(self, n: int = 1) -> None: ...

@@ -115,5 +115,59 @@ class BoardFromCells(unittest.TestCase):
                 self.assertEqual((board.codes, board.rule), ((2, 2, 1, 0, 2, 2, 2, 2, 2), "B3/S23"))
 
 
+class Torus(TempDirTest):
+    """Boards whose edges join: from the argument, the rule's suffix or the file, run as the CLI runs them."""
+
+    def test_the_topology_comes_from_the_argument_or_the_rules_suffix(self):
+        self.assertEqual(zoltemia.Board().topology, "wall")
+        self.assertEqual(zoltemia.Board(topology="torus").topology, "torus")
+        self.assertEqual(zoltemia.Board(rule="Life:T96,96").topology, "torus")
+        self.assertEqual(zoltemia.Board(rule="B3/S23:P96,96", topology="wall").topology, "wall")
+        board = zoltemia.Board(rule="B36/S236")
+        board.topology = "torus"
+        self.assertEqual(repr(board), "<zoltemia.Board B36/S236 on the torus, generation 0, population 0>")
+        with self.assertRaisesRegex(ValueError, 'topology "wall" contradicts the rule\'s suffix :T96,96'):
+            zoltemia.Board(rule="B3/S23:T96,96", topology="wall")
+        with self.assertRaisesRegex(ValueError, 'topology must be "wall" or "torus", not "klein"'):
+            board.topology = "klein"
+        with self.assertRaises(TypeError):
+            zoltemia.Board(topology=1)
+        with self.assertRaisesRegex(ValueError, "not separated on the torus"):
+            board.objects()
+
+    def test_steps_and_fates_match_wrapped_plain_stepping_and_the_cli(self):
+        rng = np.random.default_rng(30)
+        soup = np.zeros((96, 96), dtype=np.int32)
+        soup[80:96, 0:16] = rng.random((16, 16)) < 0.5  # a corner soup, across the edges at once
+        soup[0:4, 90:96] = 1
+        for rule in ("B3/S23", "B36/S236", "B1357/S1357", "B2/S2"):
+            with self.subTest(rule=rule):
+                board = zoltemia.Board(soup, rule=rule, topology="torus")
+                expected = soup
+                for generation in range(1, 41):
+                    expected = slow_step(expected, board.codes, torus=True)
+                    board.step(1)
+                    np.testing.assert_array_equal(board.cells, expected, f"generation {generation}")
+                fate = zoltemia.Board(soup, rule=rule, topology="torus").fate(max_gens=300)
+                self.assertEqual((fate.fate, fate.transient, fate.period),
+                                 slow_fate(soup, board.codes, 300, torus=True))
+                start = zoltemia.Board(soup, rule=rule, topology="torus")
+                start.save(self.path("soup.rle"))
+                self.assertEqual(zoltemia.load(self.path("soup.rle")).topology, "torus")
+                self.assertEqual(fate.to_dict(), analyse_json(self.path("soup.rle"), 300))
+
+    def test_a_glider_comes_back_and_a_board_file_loses_the_torus_with_a_warning(self):
+        glider = zoltemia.load(self.path("glider.rle"))
+        glider.topology = "torus"
+        start = glider.cells
+        glider.step(384)
+        np.testing.assert_array_equal(glider.cells, start)
+        self.assertEqual(glider.fate().period, 384)
+        with self.assertWarnsRegex(UserWarning, "the torus is left out"):
+            glider.save(self.path("glider.lfd"))
+        self.assertEqual(zoltemia.load(self.path("glider.lfd")).topology, "wall")
+        self.assertEqual(zoltemia.load(self.path("glider.lfd"), rule="Life:T96,96").topology, "torus")
+
+
 if __name__ == "__main__":
     unittest.main()

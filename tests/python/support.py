@@ -61,16 +61,16 @@ def write_board_file(path, cells, generation=0, codes=(2, 2, 1, 0, 2, 2, 2, 2, 2
     words.tofile(path)
 
 
-def slow_step(cells, codes):
-    """One generation on the bounded plane, cell by cell from the rule table."""
-    alive = np.pad((cells == 1).astype(np.int64), 1)
+def slow_step(cells, codes, torus=False):
+    """One generation on the bounded plane (or the torus), cell by cell from the rule table."""
+    alive = np.pad((cells == 1).astype(np.int64), 1, mode="wrap" if torus else "constant")
     counts = sum(alive[1 + dx:97 + dx, 1 + dy:97 + dy] for dx in (-1, 0, 1) for dy in (-1, 0, 1)
                  if (dx, dy) != (0, 0))
     code = np.asarray(codes)[counts]
     return np.where(code == 0, 1, np.where(code == 1, cells, 0)).astype(np.int32)
 
 
-def slow_fate(cells, codes, max_gens):
+def slow_fate(cells, codes, max_gens, torus=False):
     """(fate, T, P) by stepping and keeping every state whole."""
     seen = {}
     state = np.asarray(cells, dtype=np.int32)
@@ -82,7 +82,7 @@ def slow_fate(cells, codes, max_gens):
                 return "dies", first, generation - first
             return ("still" if generation - first == 1 else "oscillates"), first, generation - first
         seen[key] = generation
-        state = slow_step(state, codes)
+        state = slow_step(state, codes, torus)
     return "none", None, None
 
 
