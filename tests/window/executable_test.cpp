@@ -795,6 +795,43 @@ TEST_F(Executable, CycleStopEndsARunAtItsFirstRepeat) {
     }
 }
 
+// "解析(&I)" → "境界(&E)" → "トーラス(&T)": a glider in the corner crosses both
+// edges at once; undone, the switch leaves the walls, where the glider turns
+// into a block; saved as a board file, the torus is said to be lost.
+TEST_F(Executable, AGliderCrossesTheTorusEdgeAndASaveSaysTheTorusIsLost) {
+    const Cells glider = {{94, 93}, {95, 94}, {93, 95}, {94, 95}, {95, 95}};
+    auto stored = std::make_unique<TBoardState>();
+    for (const auto& [cx, cy] : glider) stored->cells[CellIndex(cx, cy)] = cellAlive;
+    stored->rules = kDefaultRules;
+    SaveBoardFile(dir + "/corner.lfd", *stored);
+    Start({dir + "/corner.lfd"});
+    ASSERT_TRUE(WaitForBoard(glider));
+    const Window main = FindWindow(x.get(), kWindowCaption);
+    ASSERT_NE(main, None);
+    const std::vector<std::string> toTorus = {"key", "--delay", "200", "alt+i", "e", "t"};
+    const std::vector<std::string> fourSteps = {"key", "--delay", "100", "alt+n", "alt+n", "alt+n", "alt+n"};
+
+    Type(main, toTorus);
+    Type(main, fourSteps);
+    ASSERT_TRUE(WaitForBoard({{0, 0}, {94, 0}, {95, 0}, {95, 94}, {0, 95}})) << "the glider did not wrap";
+    Type(main, {"key", "--delay", "200", "ctrl+z", "ctrl+z", "ctrl+z", "ctrl+z", "ctrl+z"}); // the steps, the switch
+    ASSERT_TRUE(WaitForBoard(glider));
+    Type(main, fourSteps);
+    ASSERT_TRUE(WaitForBoard({{94, 94}, {95, 94}, {94, 95}, {95, 95}})) << "undo left the torus";
+
+    Type(main, toTorus);
+    const std::string saved = dir + "/torus.lfd";
+    SaveThroughDialog(main, {"key", "--delay", "200", "alt+f", "s"}, saved);
+    ASSERT_TRUE(WaitForFile(saved));
+    const Window box = WaitForWindow("ゾルテミア");
+    ASSERT_NE(box, None) << "no message that the board file loses the torus";
+    Type(box, {"key", "Return"});
+    ASSERT_TRUE(WaitOnScreen<bool>([&](const QImage&) -> std::optional<bool> {
+        return FindWindow(x.get(), "ゾルテミア") == None ? std::optional<bool>(true) : std::nullopt;
+    })) << "the message stays open";
+    CloseAndExpectCleanEnd();
+}
+
 // The rule browser of the real program, from the analysis menu, on the atlas
 // installed beside it (share/zoltemia/atlas.sqlite next to the program's
 // folder): it shows the mosaic, a filter fades a tile, a click applies the
