@@ -32,8 +32,8 @@ struct TSoupCase {
 };
 
 // The board at T (or at the cap) by plain stepping, one bit a cell.
-TThumbnail SlowThumbnail(TBoardState board, std::int64_t generations) {
-    for (std::int64_t g = 0; g < generations; ++g) StepGeneration(board, board.rules);
+TThumbnail SlowThumbnail(TBoardState board, std::int64_t generations, TTopology topology) {
+    for (std::int64_t g = 0; g < generations; ++g) StepGeneration(board, board.rules, topology);
     TThumbnail thumbnail{};
     for (std::int32_t y = 0; y < kBoardSide; ++y) {
         for (std::int32_t x = 0; x < kBoardSide; ++x) {
@@ -52,7 +52,7 @@ void ExpectSlowFate(const TSoupCase& soup, std::int64_t cap, TSoupRunner& runner
     TThumbnail thumbnail{};
     const TSoupFate fast = runner.Run(PackSoup(SoupBits(soup.root, soup.soup)), RuleActions(rules), &thumbnail);
     const auto board = MakeSoup(soup.root, soup.soup, rules);
-    const TFateAnalysis slow = SlowFate(*board, cap);
+    const TFateAnalysis slow = SlowFate(*board, cap, runner.Topology());
     const bool none = slow.fate.kind == TFateKind::None;
     ASSERT_EQ(fast.kind, slow.fate.kind);
     EXPECT_EQ(fast.transient, slow.fate.transient);
@@ -63,7 +63,7 @@ void ExpectSlowFate(const TSoupCase& soup, std::int64_t cap, TSoupRunner& runner
     EXPECT_EQ(fast.population, slow.populations[static_cast<std::size_t>(at)]);
     EXPECT_EQ(fast.minPopulation, *std::min_element(slow.populations.begin(), slow.populations.end()));
     EXPECT_EQ(fast.maxPopulation, *std::max_element(slow.populations.begin(), slow.populations.end()));
-    EXPECT_EQ(thumbnail, SlowThumbnail(*board, at));
+    EXPECT_EQ(thumbnail, SlowThumbnail(*board, at, runner.Topology()));
 }
 
 TEST(CensusFates, EqualPlainSteppingOnARandomSample) {
@@ -92,6 +92,19 @@ TEST(CensusFates, EqualPlainSteppingOnChosenRules) {
     for (const std::int64_t cap : {std::int64_t{0}, std::int64_t{1}, std::int64_t{70}, std::int64_t{1500}}) {
         SCOPED_TRACE("cap " + std::to_string(cap));
         TSoupRunner runner(cap);
+        for (const TSoupCase& soup : cases) ExpectSlowFate(soup, cap, runner);
+    }
+}
+
+// The same rules and soups on the torus, where no wall stops a glider.
+TEST(CensusFates, EqualPlainSteppingOnTheTorus) {
+    const std::vector<TSoupCase> cases = {
+        {RuleNumber(kDefaultRules), "0", 0}, {RuleNumber(kDefaultRules), "0", 3}, {RuleNumber(kDefaultRules), "t", 7},
+        {Number("022222222"), "0", 1},       {Number("221002222"), "z", 9},       {Number("220122222"), "z", 2},
+    };
+    for (const std::int64_t cap : {std::int64_t{1}, std::int64_t{70}, std::int64_t{1500}}) {
+        SCOPED_TRACE("cap " + std::to_string(cap));
+        TSoupRunner runner(cap, TTopology::Torus);
         for (const TSoupCase& soup : cases) ExpectSlowFate(soup, cap, runner);
     }
 }
