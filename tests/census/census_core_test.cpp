@@ -117,15 +117,18 @@ TEST(CensusRun, AllCoresGiveWhatOneThreadGives) {
     EXPECT_EQ(units[0].soups, (std::vector<std::int64_t>{0, 1, 4, 5}));
     EXPECT_EQ(units[1].soups, (std::vector<std::int64_t>{6, 7, 8, 9}));
     EXPECT_EQ(units[4].soups, (std::vector<std::int64_t>{8, 9}));
-    std::vector<TUnitResult> heard(units.size());
-    std::atomic<bool> stop{false};
-    EXPECT_TRUE(RunCensus(
-        units, 300, stop, [&](TUnitResult&& result) { heard[result.unit] = std::move(result); }, 2));
-    TSoupRunner runner(300);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const TUnitResult alone = RunUnit(units[i], runner);
-        EXPECT_EQ(heard[i].fates, alone.fates) << i;
-        EXPECT_EQ(heard[i].thumbnail, alone.thumbnail) << i;
+    for (const TTopology topology : {TTopology::Wall, TTopology::Torus}) {
+        SCOPED_TRACE(TopologyName(topology));
+        std::vector<TUnitResult> heard(units.size());
+        std::atomic<bool> stop{false};
+        EXPECT_TRUE(RunCensus(
+            units, 300, stop, [&](TUnitResult&& result) { heard[result.unit] = std::move(result); }, 2, topology));
+        TSoupRunner runner(300, topology);
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const TUnitResult alone = RunUnit(units[i], runner);
+            EXPECT_EQ(heard[i].fates, alone.fates) << i;
+            EXPECT_EQ(heard[i].thumbnail, alone.thumbnail) << i;
+        }
     }
 }
 
