@@ -71,6 +71,9 @@ std::string GollyRule(const TRuleTable& rules) {
 
 using TStep = void (*)(TBoardState&, const TRuleTable&);
 
+// The fast step on the board's own walled plane.
+void FastStep(TBoardState& board, const TRuleTable& rules) { StepGeneration(board, rules); }
+
 // Successive generations of one board: it is not reset between iterations.
 void StepBench(benchmark::State& state, TStep step, const TSoup& soup, std::int64_t target) {
     if (target != 0) hwy::SetSupportedTargetsForTest(target);
@@ -274,7 +277,7 @@ int main(int argc, char** argv) {
     for (const TSoup& soup : kSoups) {
         benchmark::RegisterBenchmark(("reference/" + soup.name).c_str(), StepBench, ReferenceStep, soup, 0)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("fast/" + soup.name).c_str(), StepBench, StepGeneration, soup, 0)
+        benchmark::RegisterBenchmark(("fast/" + soup.name).c_str(), StepBench, FastStep, soup, 0)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("packed/" + soup.name).c_str(), PackedBench, soup, false, 0)
             ->Unit(benchmark::kMicrosecond);
@@ -290,7 +293,7 @@ int main(int argc, char** argv) {
     // What the other instruction sets would give, on the chaotic board.
     for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         benchmark::RegisterBenchmark(("fast on " + std::string(hwy::TargetName(target)) + "/chaotic").c_str(),
-                                     StepBench, StepGeneration, kSoups[0], target)
+                                     StepBench, FastStep, kSoups[0], target)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("packed on " + std::string(hwy::TargetName(target)) + "/chaotic").c_str(),
                                      PackedBench, kSoups[0], false, target)

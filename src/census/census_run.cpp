@@ -87,7 +87,7 @@ private:
 } // namespace
 
 bool RunCensus(const std::vector<TCensusUnit>& units, std::int64_t maxGens, const std::atomic<bool>& stop,
-               const std::function<void(TUnitResult&&)>& finished, unsigned threads) {
+               const std::function<void(TUnitResult&&)>& finished, unsigned threads, TTopology topology) {
     if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(units.size(), 1)));
     std::atomic<std::size_t> next{0};
@@ -98,7 +98,7 @@ bool RunCensus(const std::vector<TCensusUnit>& units, std::int64_t maxGens, cons
         std::vector<std::jthread> workers;
         for (unsigned t = 0; t < threads; ++t) {
             workers.emplace_back([&] {
-                TSoupRunner runner(maxGens);
+                TSoupRunner runner(maxGens, topology);
                 while (!stop.load(std::memory_order_relaxed) && !failed.load(std::memory_order_relaxed)) {
                     const std::size_t at = next.fetch_add(1);
                     if (at >= units.size()) break;

@@ -34,9 +34,10 @@ std::vector<TCensusUnit> CensusUnits(const std::vector<std::int32_t>& rules, con
 TUnitResult RunUnit(const TCensusUnit& unit, TSoupRunner& runner, bool countObjects = true);
 
 // Runs `units` on `threads` threads (0: one per core), each with its own
-// runner. `finished` hears every result on the calling thread, in the order
+// runner on `topology`. `finished` hears every result on the calling thread, in the order
 // they end, so it may write them where it likes. Once `stop` is set no new
 // unit starts; the ones under way end and are heard. Returns whether every
 // unit was run.
 bool RunCensus(const std::vector<TCensusUnit>& units, std::int64_t maxGens, const std::atomic<bool>& stop,
-               const std::function<void(TUnitResult&&)>& finished, unsigned threads = 0);
+               const std::function<void(TUnitResult&&)>& finished, unsigned threads = 0,
+               TTopology topology = TTopology::Wall);

@@ -25,8 +25,8 @@ TThumbnail ThumbnailOf(const TBitPlanes& live) {
     return thumbnail;
 }
 
-TSoupRunner::TSoupRunner(std::int64_t maxGens)
-    : maxGens_(maxGens), stride_(std::max(kLeastStride, maxGens / kMostKept + 1)),
+TSoupRunner::TSoupRunner(std::int64_t maxGens, TTopology topology)
+    : maxGens_(maxGens), topology_(topology), stride_(std::max(kLeastStride, maxGens / kMostKept + 1)),
       // At most half full.
       table_(static_cast<std::size_t>(2 * (std::min(maxGens, kFirstGenerations) + 1))) {
     const std::int64_t first = std::min(maxGens, kFirstGenerations) + 1;
@@ -55,7 +55,7 @@ TSoupFate TSoupRunner::Run(const TPackedBoard& start, const TRuleActions& action
             populations_[static_cast<std::size_t>(++generation)] = 0;
             break;
         }
-        StepPacked(current, actions);
+        StepPacked(current, actions, topology_);
         ++generation;
         populations_[static_cast<std::size_t>(generation)] = PackedPopulation(current);
         if (generation % stride_ == 0) kept_[static_cast<std::size_t>(generation / stride_)] = current;
@@ -91,6 +91,6 @@ TSoupFate TSoupRunner::Run(const TPackedBoard& start, const TRuleActions& action
 
 const TPackedBoard& TSoupRunner::StateAt(std::int64_t generation) {
     scratch_ = kept_[static_cast<std::size_t>(generation / stride_)];
-    for (std::int64_t step = generation % stride_; step > 0; --step) StepPacked(scratch_, actions_);
+    for (std::int64_t step = generation % stride_; step > 0; --step) StepPacked(scratch_, actions_, topology_);
     return scratch_;
 }

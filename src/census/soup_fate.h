@@ -11,6 +11,7 @@
 #include "engine/fate.h"
 #include "engine/packed_board.h"
 #include "engine/rule_actions.h"
+#include "engine/topology.h"
 
 // Objects of one kind in a soup's final cycle: its apgcode, its wall mark
 // and how many the cycle holds.
@@ -53,7 +54,8 @@ public:
     // Caps above 10^7 keep too much per generation.
     static constexpr std::int64_t kMostGenerations = 10'000'000;
 
-    explicit TSoupRunner(std::int64_t maxGens);
+    // Every soup runs on `topology`, as a census holds one.
+    explicit TSoupRunner(std::int64_t maxGens, TTopology topology = TTopology::Wall);
 
     // `start` holds only 0s and 1s (a soup). `boardAtT`, when given, receives
     // the board at T, or at the cap for None, and `stateAtT` the state itself.
@@ -62,12 +64,14 @@ public:
                   TPackedBoard* stateAtT = nullptr);
 
     std::int64_t MaxGens() const { return maxGens_; }
+    TTopology Topology() const { return topology_; }
 
 private:
     // The state at `generation` (at most the last one stepped) into scratch_.
     const TPackedBoard& StateAt(std::int64_t generation);
 
     std::int64_t maxGens_;
+    TTopology topology_;
     std::int64_t stride_; // a state is kept every stride_ generations
     TRuleActions actions_{};
     std::vector<std::int32_t> populations_;

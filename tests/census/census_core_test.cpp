@@ -32,8 +32,8 @@ struct TSoupCase {
 };
 
 // The board at T (or at the cap) by plain stepping, one bit a cell.
-TThumbnail SlowThumbnail(TBoardState board, std::int64_t generations) {
-    for (std::int64_t g = 0; g < generations; ++g) StepGeneration(board, board.rules);
+TThumbnail SlowThumbnail(TBoardState board, std::int64_t generations, TTopology topology) {
+    for (std::int64_t g = 0; g < generations; ++g) StepGeneration(board, board.rules, topology);
     TThumbnail thumbnail{};
     for (std::int32_t y = 0; y < kBoardSide; ++y) {
         for (std::int32_t x = 0; x < kBoardSide; ++x) {
@@ -52,7 +52,7 @@ void ExpectSlowFate(const TSoupCase& soup, std::int64_t cap, TSoupRunner& runner
     TThumbnail thumbnail{};
     const TSoupFate fast = runner.Run(PackSoup(SoupBits(soup.root, soup.soup)), RuleActions(rules), &thumbnail);
     const auto board = MakeSoup(soup.root, soup.soup, rules);
-    const TFateAnalysis slow = SlowFate(*board, cap);
+    const TFateAnalysis slow = SlowFate(*board, cap, runner.Topology());
     const bool none = slow.fate.kind == TFateKind::None;
     ASSERT_EQ(fast.kind, slow.fate.kind);
     EXPECT_EQ(fast.transient, slow.fate.transient);
@@ -63,7 +63,7 @@ void ExpectSlowFate(const TSoupCase& soup, std::int64_t cap, TSoupRunner& runner
     EXPECT_EQ(fast.population, slow.populations[static_cast<std::size_t>(at)]);
     EXPECT_EQ(fast.minPopulation, *std::min_element(slow.populations.begin(), slow.populations.end()));
     EXPECT_EQ(fast.maxPopulation, *std::max_element(slow.populations.begin(), slow.populations.end()));
-    EXPECT_EQ(thumbnail, SlowThumbnail(*board, at));
+    EXPECT_EQ(thumbnail, SlowThumbnail(*board, at, runner.Topology()));
 }
 
 TEST(CensusFates, EqualPlainSteppingOnARandomSample) {
@@ -96,6 +96,19 @@ TEST(CensusFates, EqualPlainSteppingOnChosenRules) {
     }
 }
 
+// The same rules and soups on the torus, where no wall stops a glider.
+TEST(CensusFates, EqualPlainSteppingOnTheTorus) {
+    const std::vector<TSoupCase> cases = {
+        {RuleNumber(kDefaultRules), "0", 0}, {RuleNumber(kDefaultRules), "0", 3}, {RuleNumber(kDefaultRules), "t", 7},
+        {Number("022222222"), "0", 1},       {Number("221002222"), "z", 9},       {Number("220122222"), "z", 2},
+    };
+    for (const std::int64_t cap : {std::int64_t{1}, std::int64_t{70}, std::int64_t{1500}}) {
+        SCOPED_TRACE("cap " + std::to_string(cap));
+        TSoupRunner runner(cap, TTopology::Torus);
+        for (const TSoupCase& soup : cases) ExpectSlowFate(soup, cap, runner);
+    }
+}
+
 TEST(CensusRun, AllCoresGiveWhatOneThreadGives) {
     const std::vector<TCensusUnit> units = CensusUnits({5, 18467, 19682}, "r", 0, 9, 4, [](std::int32_t rule) {
         return rule == 5 ? std::vector<std::int64_t>{2, 3} : std::vector<std::int64_t>{};
@@ -104,15 +117,18 @@ TEST(CensusRun, AllCoresGiveWhatOneThreadGives) {
     EXPECT_EQ(units[0].soups, (std::vector<std::int64_t>{0, 1, 4, 5}));
     EXPECT_EQ(units[1].soups, (std::vector<std::int64_t>{6, 7, 8, 9}));
     EXPECT_EQ(units[4].soups, (std::vector<std::int64_t>{8, 9}));
-    std::vector<TUnitResult> heard(units.size());
-    std::atomic<bool> stop{false};
-    EXPECT_TRUE(RunCensus(
-        units, 300, stop, [&](TUnitResult&& result) { heard[result.unit] = std::move(result); }, 2));
-    TSoupRunner runner(300);
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const TUnitResult alone = RunUnit(units[i], runner);
-        EXPECT_EQ(heard[i].fates, alone.fates) << i;
-        EXPECT_EQ(heard[i].thumbnail, alone.thumbnail) << i;
+    for (const TTopology topology : {TTopology::Wall, TTopology::Torus}) {
+        SCOPED_TRACE(TopologyName(topology));
+        std::vector<TUnitResult> heard(units.size());
+        std::atomic<bool> stop{false};
+        EXPECT_TRUE(RunCensus(
+            units, 300, stop, [&](TUnitResult&& result) { heard[result.unit] = std::move(result); }, 2, topology));
+        TSoupRunner runner(300, topology);
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const TUnitResult alone = RunUnit(units[i], runner);
+            EXPECT_EQ(heard[i].fates, alone.fates) << i;
+            EXPECT_EQ(heard[i].thumbnail, alone.thumbnail) << i;
+        }
     }
 }
 

@@ -313,4 +313,22 @@ TEST(ObjectSeparation, EmptyAndNoCycleHaveNone) {
     EXPECT_TRUE(flashing.objects[0].heldByWall);
 }
 
+// On the torus the survey gives the torus's fate and separates nothing: a
+// glider there is no still life held by the wall, and the objects are left
+// unnamed rather than named wrong.
+TEST(ObjectSeparation, NoneOnTheTorus) {
+    auto board = BoardWithRules(kDefaultRules);
+    PlacePlaintext(*board, kGlider, 90, 90);
+    PlacePlaintext(*board, kBlinker, 20, 60); // off the glider's diagonal
+    const TPackedBoard start = PackBoard(board->cells);
+    const TObjectSurvey walled = SurveyObjects(start, kDefaultRules, 1000);
+    EXPECT_EQ(walled.analysis.fate.period, 2);
+    EXPECT_EQ(walled.objects.size(), 2U);
+    const TObjectSurvey torus = SurveyObjects(start, kDefaultRules, 1000, TTopology::Torus);
+    EXPECT_EQ(torus.analysis.fate.kind, TFateKind::Oscillates);
+    EXPECT_EQ(torus.analysis.fate.transient, 0);
+    EXPECT_EQ(torus.analysis.fate.period, 384);
+    EXPECT_TRUE(torus.objects.empty());
+}
+
 } // namespace
