@@ -322,7 +322,11 @@ private:
     // Whether a dead cell just beyond the edge would be born in one of its
     // phases, as SeparateObjects marks an object held by the wall.
     bool HeldByWall(std::int32_t c, std::size_t own, const TRuleActions& actions) {
+        const auto onEdge = [](const TCellPoint& cell) {
+            return cell.x == 0 || cell.y == 0 || cell.x == kSide - 1 || cell.y == kSide - 1;
+        };
         for (std::size_t t = 0; t < own; ++t) {
+            if (std::none_of(Begin(t, c), End(t, c), onEdge)) continue;
             // Live neighbours of the cells beyond each edge, index i + 1 for i = -1..96.
             std::array<std::array<std::int32_t, kSide + 2>, 4> beyond{};
             bool any = false;
