@@ -287,36 +287,41 @@ private:
         return phases;
     }
 
-    // Its apgcode, from the names already found for the same phases moved
-    // to the same corner, as a name does not depend on where the object is.
+    // Its apgcode, from the names already found for the same phases: a name
+    // depends only on the shapes of the phases, each wherever it lies, not
+    // on their order (every phase in every orientation is tried), so the same
+    // oscillator met in another phase or place is named once.
     std::string Name(std::int32_t c, std::size_t own) {
-        constexpr std::size_t kMostKeyed = 2048; // cells over the phases: larger objects are named afresh
-        std::size_t total = 0;
-        std::int32_t left = kSide, top = kSide;
+        constexpr std::size_t kMostKeyBytes = std::size_t{1} << 26; // kept names, key bytes in all
+        shapes_.resize(own);
         for (std::size_t t = 0; t < own; ++t) {
-            total += static_cast<std::size_t>(End(t, c) - Begin(t, c));
+            std::int32_t left = kSide, top = kSide;
             for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
                 left = std::min(left, cell->x);
                 top = std::min(top, cell->y);
             }
+            std::string& shape = shapes_[t];
+            shape.clear();
+            for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
+                shape += static_cast<char>(cell->x - left);
+                shape += static_cast<char>(cell->y - top);
+            }
         }
-        const auto phasesOf = [&] {
-            std::vector<std::vector<TCellPoint>> phases;
-            for (std::size_t t = 0; t < own; ++t) phases.emplace_back(Begin(t, c), End(t, c));
-            return phases;
-        };
-        if (total > kMostKeyed) return ApgCode(phasesOf());
+        std::sort(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(own));
         key_.clear();
         for (std::size_t t = 0; t < own; ++t) {
-            for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
-                key_ += static_cast<char>(cell->x - left);
-                key_ += static_cast<char>(cell->y - top);
-            }
+            key_ += shapes_[t];
             key_ += '\xff';
         }
         if (const auto known = names_.find(key_); known != names_.end()) return known->second;
-        if (names_.size() > 100'000) names_.clear();
-        return names_.emplace(key_, ApgCode(phasesOf())).first->second;
+        if (keyBytes_ > kMostKeyBytes) {
+            names_.clear();
+            keyBytes_ = 0;
+        }
+        std::vector<std::vector<TCellPoint>> phases;
+        for (std::size_t t = 0; t < own; ++t) phases.emplace_back(Begin(t, c), End(t, c));
+        keyBytes_ += key_.size();
+        return names_.emplace(key_, ApgCode(phases)).first->second;
     }
 
     // Whether a dead cell just beyond the edge would be born in one of its
@@ -355,8 +360,10 @@ private:
     std::vector<std::vector<TCellPoint>> cells_;
     std::vector<std::vector<std::int32_t>> starts_;
     std::vector<std::int32_t> fill_;
+    std::vector<std::string> shapes_;
     std::string key_;
     std::unordered_map<std::string, std::string> names_;
+    std::size_t keyBytes_ = 0;
 };
 
 } // namespace
