@@ -62,7 +62,6 @@ CREATE TABLE rule_objects(
   count INTEGER NOT NULL,
   soups INTEGER NOT NULL,
   PRIMARY KEY(rule, name, held_by_wall)) WITHOUT ROWID;
-CREATE INDEX rule_objects_by_name ON rule_objects(name, rule);
 )";
 
 // Version 1 had no objects: no objects columns, no soup_objects and

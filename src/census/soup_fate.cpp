@@ -82,7 +82,8 @@ TSoupFate TSoupRunner::Run(const TPackedBoard& start, const TRuleActions& action
     fate.minPopulation = *least;
     fate.maxPopulation = *most;
     if (boardAtT != nullptr || stateAtT != nullptr) {
-        const TPackedBoard& atT = earlier ? StateAt(fate.transient) : current;
+        // The repeat at T + P was confirmed in full: it is the state at T.
+        const TPackedBoard& atT = current;
         if (boardAtT != nullptr) *boardAtT = ThumbnailOf(atT.live);
         if (stateAtT != nullptr) *stateAtT = atT;
     }

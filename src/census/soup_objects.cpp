@@ -1,16 +1,388 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "census/soup_objects.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/apgcode.h"
 #include "engine/object_kinds.h"
 #include "engine/object_separation.h"
+#include "engine/rule_actions.h"
 
-std::vector<TSoupObjectCount> CycleObjects(const TPackedBoard& atT, const TRuleTable& rules, const TSoupFate& fate) {
+namespace {
+
+constexpr std::int32_t kSide = kBoardSide;
+
+bool LiveIn(const TBitPlanes& plane, std::int32_t x, std::int32_t y) {
+    return ((plane.word[static_cast<std::size_t>(y) / kWordBits][static_cast<std::size_t>(x) + 1] >>
+             (static_cast<std::uint32_t>(y) % kWordBits)) &
+            1U) != 0;
+}
+
+// Calls `cell(x, y)` for every live cell, column by column, as
+// SeparateObjects lists an object's cells.
+template <typename F> void EachLive(const TBitPlanes& plane, F cell) {
+    for (std::int32_t x = 0; x < kSide; ++x) {
+        for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+            std::uint32_t word = plane.word[k][static_cast<std::size_t>(x) + 1];
+            while (word != 0) {
+                cell(x, static_cast<std::int32_t>(k * kWordBits) + __builtin_ctz(word));
+                word &= word - 1;
+            }
+        }
+    }
+}
+
+// Two live cells two apart (half of the ring, the other half by symmetry):
+// a cell between them sees both.
+constexpr std::array<std::pair<std::int32_t, std::int32_t>, 8> kRingHalf = {
+    {{2, -2}, {2, -1}, {2, 0}, {2, 1}, {2, 2}, {1, -2}, {1, 2}, {0, 2}}};
+
+// Separates the cycle without running any cluster alone, where that gives
+// what SeparateObjects gives: without birth on 0, a cluster's cells (those
+// live in some phase, touching) run alone as on the board unless a cell has
+// live neighbours of two clusters in one phase. Where no cell has, the
+// clusters are the objects; where one has, SeparateObjects decides. The
+// buffers and the names found are kept from soup to soup.
+class TQuickSeparation {
+public:
+    std::optional<std::vector<TSoupObjectCount>> Objects(const TPackedBoard& atT, const TRuleActions& actions,
+                                                         std::int64_t period) {
+        const std::int32_t population = PackedPopulation(atT);
+        if (period > kMostSeparatedPeriod || population > kMostSeparatedPopulation)
+            return std::vector<TSoupObjectCount>{{OversizeName(period, population), Whole(atT, actions, period), 1}};
+        if ((actions.birth & 1U) != 0) return std::nullopt;
+        const auto phases = static_cast<std::size_t>(period);
+        if (phases_.size() < phases) phases_.resize(phases);
+        TPackedBoard board = atT;
+        TBitPlanes envelope = atT.live;
+        phases_[0] = atT.live;
+        for (std::size_t t = 1; t < phases; ++t) {
+            StepPacked(board, actions);
+            phases_[t] = board.live;
+            for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+                for (std::size_t i = 1; i <= static_cast<std::size_t>(kSide); ++i)
+                    envelope.word[k][i] |= board.live.word[k][i];
+            }
+        }
+        const std::int32_t clusters = Label(envelope);
+        // Only the envelope's labels are set: they are cleared again on the way out.
+        const TUnlabel unlabel{*this, envelope};
+        if (clusters == 0) return std::vector<TSoupObjectCount>{};
+        // SeparateObjects would step each cluster alone over the cycle, past
+        // its limit: the whole cycle is one object, its cells coded.
+        if (clusters * period > kMostSeparatingSteps) {
+            std::vector<std::vector<TCellPoint>> cells(phases);
+            bool held = false;
+            for (std::size_t t = 0; t < phases; ++t) {
+                EachLive(phases_[t], [&](std::int32_t x, std::int32_t y) { cells[t].push_back({x, y}); });
+                held = held || BirthBeyondEdge(phases_[t], actions);
+            }
+            return std::vector<TSoupObjectCount>{{ApgCode(cells), held, 1}};
+        }
+        for (std::size_t t = 0; t < phases; ++t) {
+            if (Departs(phases_[t], phases_[(t + 1) % phases], actions)) return std::nullopt;
+        }
+        SortCells(phases, clusters);
+        std::vector<TSoupObjectCount> kinds;
+        for (std::int32_t c = 0; c < clusters; ++c) {
+            const std::size_t own = OwnPeriod(c, phases);
+            TSoupObjectCount object{Name(c, own), HeldByWall(c, own, actions), 1};
+            const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const TSoupObjectCount& kind) {
+                return kind.name == object.name && kind.heldByWall == object.heldByWall;
+            });
+            if (same != kinds.end()) {
+                ++same->count;
+            } else {
+                kinds.push_back(std::move(object));
+            }
+        }
+        std::sort(kinds.begin(), kinds.end(), [](const TSoupObjectCount& a, const TSoupObjectCount& b) {
+            return std::tuple(-a.count, a.name, a.heldByWall) < std::tuple(-b.count, b.name, b.heldByWall);
+        });
+        return kinds;
+    }
+
+private:
+    static std::size_t At(std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y * kSide + x); }
+
+    class TUnlabel {
+    public:
+        TUnlabel(TQuickSeparation& separation, const TBitPlanes& envelope)
+            : separation(separation), envelope(envelope) {}
+        TUnlabel(const TUnlabel&) = delete;
+        TUnlabel& operator=(const TUnlabel&) = delete;
+        ~TUnlabel() {
+            EachLive(envelope, [&](std::int32_t x, std::int32_t y) { separation.label_[At(x, y)] = -1; });
+        }
+
+    private:
+        TQuickSeparation& separation;
+        const TBitPlanes& envelope;
+    };
+
+    // Labels the envelope's touching clusters 0, 1, ...; every other cell
+    // stays -1.
+    std::int32_t Label(const TBitPlanes& envelope) {
+        std::int32_t clusters = 0;
+        EachLive(envelope, [&](std::int32_t x, std::int32_t y) {
+            if (label_[At(x, y)] >= 0) return;
+            label_[At(x, y)] = clusters;
+            stack_.assign(1, {x, y});
+            while (!stack_.empty()) {
+                const TCellPoint cell = stack_.back();
+                stack_.pop_back();
+                for (std::int32_t dx = -1; dx <= 1; ++dx) {
+                    for (std::int32_t dy = -1; dy <= 1; ++dy) {
+                        const std::int32_t nx = cell.x + dx, ny = cell.y + dy;
+                        if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide || label_[At(nx, ny)] >= 0 ||
+                            !LiveIn(envelope, nx, ny))
+                            continue;
+                        label_[At(nx, ny)] = clusters;
+                        stack_.push_back({nx, ny});
+                    }
+                }
+            }
+            ++clusters;
+        });
+        return clusters;
+    }
+
+    // Whether some cluster, run alone from `live` for one generation, would
+    // not be `next` within it. Only a cell with live neighbours of two
+    // clusters can tell: elsewhere a cell sees its own cluster alone, or no
+    // live cell, where without birth on 0 it stays dead on the board too, or
+    // it would have touched the cells that made it live.
+    bool Departs(const TBitPlanes& live, const TBitPlanes& next, const TRuleActions& actions) const {
+        bool departs = false;
+        EachLive(live, [&](std::int32_t x, std::int32_t y) {
+            if (departs) return;
+            const std::int32_t own = label_[At(x, y)];
+            for (const auto& [dx, dy] : kRingHalf) {
+                const std::int32_t nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide || !LiveIn(live, nx, ny) ||
+                    label_[At(nx, ny)] == own)
+                    continue;
+                // The cells beside both.
+                for (std::int32_t cx = std::max(x, nx) - 1; cx <= std::min(x, nx) + 1; ++cx) {
+                    for (std::int32_t cy = std::max(y, ny) - 1; cy <= std::min(y, ny) + 1; ++cy) {
+                        departs = departs || CellDeparts(live, next, cx, cy, actions);
+                    }
+                }
+            }
+        });
+        return departs;
+    }
+
+    // Whether the cell at (x, y) of a cluster's run alone differs from the
+    // board's, for a cluster among its live neighbours.
+    bool CellDeparts(const TBitPlanes& live, const TBitPlanes& next, std::int32_t x, std::int32_t y,
+                     const TRuleActions& actions) const {
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide) return false;
+        std::array<std::int32_t, 9> labels{};
+        std::array<std::int32_t, 9> counts{};
+        std::size_t seen = 0;
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            for (std::int32_t dy = -1; dy <= 1; ++dy) {
+                const std::int32_t nx = x + dx, ny = y + dy;
+                if ((dx == 0 && dy == 0) || nx < 0 || ny < 0 || nx >= kSide || ny >= kSide || !LiveIn(live, nx, ny))
+                    continue;
+                const std::int32_t label = label_[At(nx, ny)];
+                std::size_t i = 0;
+                while (i < seen && labels[i] != label) ++i;
+                if (i == seen) labels[seen++] = label;
+                ++counts[i];
+            }
+        }
+        const std::int32_t here = label_[At(x, y)];
+        const bool liveHere = LiveIn(live, x, y);
+        // A live cell is its cluster's even with none of it around.
+        if (liveHere && std::find(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(seen), here) ==
+                            labels.begin() + static_cast<std::ptrdiff_t>(seen))
+            labels[seen++] = here;
+        for (std::size_t i = 0; i < seen; ++i) {
+            const bool mine = here == labels[i];
+            const std::uint32_t rule = mine && liveHere ? actions.keep : actions.birth;
+            const bool alone = ((rule >> counts[i]) & 1U) != 0;
+            if (alone != (mine && LiveIn(next, x, y))) return true;
+        }
+        return false;
+    }
+
+    // Whether the whole cycle, one object, is held by the wall: birth on 0,
+    // or a birth just beyond the edge in one of its first phases (as many as
+    // SeparateObjects looks at).
+    static bool Whole(const TPackedBoard& atT, const TRuleActions& actions, std::int64_t period) {
+        if ((actions.birth & 1U) != 0) return true;
+        TPackedBoard board = atT;
+        for (std::int64_t t = 0; t < std::min(period, kMostSeparatedPeriod); ++t) {
+            if (t > 0) StepPacked(board, actions);
+            if (BirthBeyondEdge(board.live, actions)) return true;
+        }
+        return false;
+    }
+
+    // The edge rows and columns of a plane, cell i at bit i.
+    static bool BirthBeyondEdge(const TBitPlanes& live, const TRuleActions& actions) {
+        std::array<std::array<std::int32_t, kSide + 2>, 4> beyond{};
+        bool any = false;
+        for (std::int32_t i = 0; i < kSide; ++i) {
+            const std::array<bool, 4> edge = {LiveIn(live, i, 0), LiveIn(live, i, kSide - 1), LiveIn(live, 0, i),
+                                              LiveIn(live, kSide - 1, i)};
+            for (std::size_t e = 0; e < edge.size(); ++e) {
+                if (!edge[e]) continue;
+                any = true;
+                for (std::int32_t d = 0; d <= 2; ++d) ++beyond[e][static_cast<std::size_t>(i + d)];
+            }
+        }
+        return any && Born(beyond, actions);
+    }
+
+    // Whether a count of live neighbours of a cell beyond an edge gives birth.
+    static bool Born(const std::array<std::array<std::int32_t, kSide + 2>, 4>& beyond, const TRuleActions& actions) {
+        for (const auto& edge : beyond) {
+            for (const std::int32_t count : edge) {
+                if (count > 0 && ((actions.birth >> count) & 1U) != 0) return true;
+            }
+        }
+        return false;
+    }
+
+    // Each phase's live cells grouped by cluster, column by column within one.
+    void SortCells(std::size_t phases, std::int32_t clusters) {
+        if (cells_.size() < phases) {
+            cells_.resize(phases);
+            starts_.resize(phases);
+        }
+        for (std::size_t t = 0; t < phases; ++t) {
+            std::vector<std::int32_t>& start = starts_[t];
+            start.assign(static_cast<std::size_t>(clusters) + 1, 0);
+            EachLive(phases_[t], [&](std::int32_t x, std::int32_t y) { ++start[label_[At(x, y)] + 1]; });
+            for (std::int32_t c = 0; c < clusters; ++c) start[c + 1] += start[c];
+            cells_[t].resize(static_cast<std::size_t>(start.back()));
+            fill_.assign(start.begin(), start.end() - 1);
+            EachLive(phases_[t], [&](std::int32_t x, std::int32_t y) {
+                cells_[t][static_cast<std::size_t>(fill_[label_[At(x, y)]]++)] = {x, y};
+            });
+        }
+    }
+
+    const TCellPoint* Begin(std::size_t t, std::int32_t c) const {
+        return cells_[t].data() + starts_[t][static_cast<std::size_t>(c)];
+    }
+    const TCellPoint* End(std::size_t t, std::int32_t c) const {
+        return cells_[t].data() + starts_[t][static_cast<std::size_t>(c) + 1];
+    }
+
+    // The first phase in which the cluster is as in phase 0, else the cycle's.
+    std::size_t OwnPeriod(std::int32_t c, std::size_t phases) const {
+        for (std::size_t t = 1; t < phases; ++t) {
+            if (std::equal(Begin(0, c), End(0, c), Begin(t, c), End(t, c))) return t;
+        }
+        return phases;
+    }
+
+    // Its apgcode, from the names already found for the same phases: a name
+    // depends only on the shapes of the phases, each wherever it lies, not
+    // on their order (every phase in every orientation is tried), so the same
+    // oscillator met in another phase or place is named once.
+    std::string Name(std::int32_t c, std::size_t own) {
+        constexpr std::size_t kMostKeyBytes = std::size_t{1} << 26; // kept names, key bytes in all
+        shapes_.resize(own);
+        for (std::size_t t = 0; t < own; ++t) {
+            std::int32_t left = kSide, top = kSide;
+            for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
+                left = std::min(left, cell->x);
+                top = std::min(top, cell->y);
+            }
+            std::string& shape = shapes_[t];
+            shape.clear();
+            for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
+                shape += static_cast<char>(cell->x - left);
+                shape += static_cast<char>(cell->y - top);
+            }
+        }
+        std::sort(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(own));
+        key_.clear();
+        for (std::size_t t = 0; t < own; ++t) {
+            key_ += shapes_[t];
+            key_ += '\xff';
+        }
+        if (const auto known = names_.find(key_); known != names_.end()) return known->second;
+        if (keyBytes_ > kMostKeyBytes) {
+            names_.clear();
+            keyBytes_ = 0;
+        }
+        std::vector<std::vector<TCellPoint>> phases;
+        for (std::size_t t = 0; t < own; ++t) phases.emplace_back(Begin(t, c), End(t, c));
+        keyBytes_ += key_.size();
+        return names_.emplace(key_, ApgCode(phases)).first->second;
+    }
+
+    // Whether a dead cell just beyond the edge would be born in one of its
+    // phases, as SeparateObjects marks an object held by the wall.
+    bool HeldByWall(std::int32_t c, std::size_t own, const TRuleActions& actions) {
+        const auto onEdge = [](const TCellPoint& cell) {
+            return cell.x == 0 || cell.y == 0 || cell.x == kSide - 1 || cell.y == kSide - 1;
+        };
+        for (std::size_t t = 0; t < own; ++t) {
+            if (std::none_of(Begin(t, c), End(t, c), onEdge)) continue;
+            // Live neighbours of the cells beyond each edge, index i + 1 for i = -1..96.
+            std::array<std::array<std::int32_t, kSide + 2>, 4> beyond{};
+            bool any = false;
+            for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
+                const auto mark = [&](std::size_t edge, std::int32_t along) {
+                    for (std::int32_t d = -1; d <= 1; ++d) ++beyond[edge][static_cast<std::size_t>(along + d + 1)];
+                    any = true;
+                };
+                if (cell->y == 0) mark(0, cell->x);
+                if (cell->y == kSide - 1) mark(1, cell->x);
+                if (cell->x == 0) mark(2, cell->y);
+                if (cell->x == kSide - 1) mark(3, cell->y);
+            }
+            if (any && Born(beyond, actions)) return true;
+        }
+        return false;
+    }
+
+    std::vector<TBitPlanes> phases_;
+    std::array<std::int32_t, static_cast<std::size_t>(kSide* kSide)> label_ = [] {
+        std::array<std::int32_t, static_cast<std::size_t>(kSide * kSide)> none{};
+        none.fill(-1);
+        return none;
+    }();
+    std::vector<TCellPoint> stack_;
+    std::vector<std::vector<TCellPoint>> cells_;
+    std::vector<std::vector<std::int32_t>> starts_;
+    std::vector<std::int32_t> fill_;
+    std::vector<std::string> shapes_;
+    std::string key_;
+    std::unordered_map<std::string, std::string> names_;
+    std::size_t keyBytes_ = 0;
+};
+
+} // namespace
+
+std::vector<TSoupObjectCount> SeparatedCycleObjects(const TPackedBoard& atT, const TRuleTable& rules,
+                                                    const TSoupFate& fate) {
     if (fate.kind == TFateKind::None || fate.kind == TFateKind::Dies) return {};
     std::vector<TSoupObjectCount> counts;
     for (const TObjectKind& kind : CountObjectKinds(SeparateObjects(atT, rules, fate.period))) {
         counts.push_back({kind.name, kind.heldByWall, kind.count});
     }
     return counts;
+}
+
+std::vector<TSoupObjectCount> CycleObjects(const TPackedBoard& atT, const TRuleTable& rules, const TSoupFate& fate) {
+    if (fate.kind == TFateKind::None || fate.kind == TFateKind::Dies) return {};
+    thread_local TQuickSeparation quick;
+    if (auto objects = quick.Objects(atT, RuleActions(rules), fate.period)) return std::move(*objects);
+    return SeparatedCycleObjects(atT, rules, fate);
 }
 
 std::int64_t ObjectTotal(const std::vector<TSoupObjectCount>& kinds) {

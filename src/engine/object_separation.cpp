@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -79,12 +80,23 @@ TPackedBoard AloneOnBoard(const TBitPlanes& live) {
     return board;
 }
 
+// The first live cell, column by column.
+std::optional<TCellPoint> FirstCell(const TBitPlanes& plane) {
+    for (std::int32_t x = 0; x < kBoardSide; ++x) {
+        for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+            const std::uint32_t word = plane.word[k][static_cast<std::size_t>(x) + kFirstColumn];
+            if (word != 0) return TCellPoint{x, static_cast<std::int32_t>(k * kWordBits) + __builtin_ctz(word)};
+        }
+    }
+    return std::nullopt;
+}
+
 // The clusters of the cells live in some phase that touch (8-neighbours).
 std::vector<TBitPlanes> TouchingClusters(const TBitPlanes& envelope) {
     std::vector<TBitPlanes> clusters;
     TBitPlanes left = envelope;
-    while (PlaneAny(left)) {
-        const TCellPoint seed = CellsOf(left).front();
+    while (const std::optional<TCellPoint> first = FirstCell(left)) {
+        const TCellPoint seed = *first;
         TBitPlanes cluster{};
         SetBit(cluster, seed.x, seed.y);
         for (;;) {
@@ -113,11 +125,19 @@ TBitPlanes Departure(const TBitPlanes& cluster, const std::vector<TPackedBoard>&
 }
 
 // Merges the clusters until each runs alone as on the board. A cluster that
-// does not is joined by every cluster nearest to where it departs.
+// does not is joined by every cluster nearest to where it departs. Once the
+// checks have stepped kMostSeparatingSteps generations, all of them are one.
 std::vector<TBitPlanes> IndependentClusters(std::vector<TBitPlanes> clusters, const std::vector<TPackedBoard>& phases,
                                             const TRuleActions& actions) {
     std::size_t next = 0;
+    std::int64_t steps = 0;
     while (next < clusters.size()) {
+        steps += static_cast<std::int64_t>(phases.size());
+        if (steps > kMostSeparatingSteps) {
+            TBitPlanes all{};
+            for (const TBitPlanes& cluster : clusters) all = PlaneOr(all, cluster);
+            return {all};
+        }
         TBitPlanes reach = Departure(clusters[next], phases, actions);
         // A lone cluster is the whole board, which runs as itself.
         if (clusters.size() == 1 || !PlaneAny(reach)) {
@@ -126,6 +146,8 @@ std::vector<TBitPlanes> IndependentClusters(std::vector<TBitPlanes> clusters, co
         }
         std::vector<std::size_t> joined;
         while (joined.empty()) {
+            // Looking through the clusters costs about as much as a step.
+            steps += static_cast<std::int64_t>(clusters.size());
             reach = Dilated(reach);
             for (std::size_t c = 0; c < clusters.size(); ++c) {
                 if (c != next && PlanesMeet(reach, clusters[c])) joined.push_back(c);
@@ -133,8 +155,8 @@ std::vector<TBitPlanes> IndependentClusters(std::vector<TBitPlanes> clusters, co
         }
         // Clusters before `next` are known independent; the merged one goes
         // last, to be checked again.
-        TBitPlanes merged = clusters[next];
-        for (const std::size_t c : joined) merged = PlaneOr(merged, clusters[c]);
+        TBitPlanes joinedUp = clusters[next];
+        for (const std::size_t c : joined) joinedUp = PlaneOr(joinedUp, clusters[c]);
         std::vector<TBitPlanes> kept;
         std::size_t known = 0;
         for (std::size_t c = 0; c < clusters.size(); ++c) {
@@ -142,7 +164,7 @@ std::vector<TBitPlanes> IndependentClusters(std::vector<TBitPlanes> clusters, co
             kept.push_back(clusters[c]);
             if (c < next) ++known;
         }
-        kept.push_back(merged);
+        kept.push_back(joinedUp);
         clusters = std::move(kept);
         next = known;
     }
@@ -221,7 +243,7 @@ std::vector<TLifeObject> SeparateObjects(const TPackedBoard& onCycle, const TRul
     std::vector<TPackedBoard> phases{onCycle};
     phases.reserve(static_cast<std::size_t>(std::min(period, kMostSeparatedPeriod)));
     TBitPlanes envelope = onCycle.live;
-    if (period > kMostSeparatedPeriod) {
+    if (period > kMostSeparatedPeriod || PackedPopulation(onCycle) > kMostSeparatedPopulation) {
         std::vector<TBitPlanes> lives{onCycle.live};
         TPackedBoard board = onCycle;
         for (std::int64_t t = 1; t < period; ++t) {

@@ -28,8 +28,22 @@ struct TLifeObject {
 };
 
 // Past this period a cycle is not taken apart: its live cells are one object
-// named ov_p<period>. Separating costs about period x clusters packed steps.
+// named ov_p<period> (ov_s<population> if a still life). Separating costs
+// about period x clusters packed steps.
 inline constexpr std::int64_t kMostSeparatedPeriod = 1000;
+// Nor is a cycle with more live cells than this in the state given (as many
+// as the largest object named, 40 x 40): a board this full of debris that
+// interacts would cost a long merging, and is one ov_ object.
+inline constexpr std::int32_t kMostSeparatedPopulation = kMostCodedSide * kMostCodedSide;
+
+// Each cluster is checked by stepping it alone over the cycle, and clusters
+// that interact are merged a few at a time, each merge checked again and
+// costing a look at every cluster. Once the checks and looks have cost more
+// than this many generations stepped, every cluster is merged at once: the
+// whole cycle is one object, as a board full of interacting debris ends
+// anyway (then ov_ by its size). So a cycle whose clusters times its period
+// exceed it is one object.
+inline constexpr std::int64_t kMostSeparatingSteps = 4096;
 
 // The objects of `onCycle`, a state on a cycle of `period` generations (its
 // fate's P) under `rules`, ordered by their first cell column by column.

@@ -10,6 +10,7 @@
 #include "census/census_run.h"
 #include "engine/rule_number.h"
 #include "census/soup.h"
+#include "census/soup_objects.h"
 #include "engine/fate.h"
 #include "engine/rule_notation.h"
 #include "python/integer_argument.h"
@@ -40,6 +41,16 @@ py::dict SoupRow(std::int32_t rule, const std::string& root, std::int64_t soup, 
     row["min_population"] = fate.minPopulation;
     row["max_population"] = fate.maxPopulation;
     row["generations"] = fate.generations;
+    row["objects"] = none ? py::object(py::none()) : py::object(py::int_(ObjectTotal(fate.objects)));
+    py::list kinds;
+    for (const TSoupObjectCount& kind : fate.objects) {
+        py::dict item;
+        item["name"] = kind.name;
+        item["count"] = kind.count;
+        item["held_by_wall"] = kind.heldByWall;
+        kinds.append(item);
+    }
+    row["kinds"] = kinds;
     return row;
 }
 
@@ -79,5 +90,8 @@ state or to max_gens (at most 10^7), with the GIL released. Returns a list of
 dicts, one per soup in the order given, with the columns of the census
 database's soups table: rule (its number 0 to 19682), root, soup, fate,
 transient, period (None for "none"), population, min_population,
-max_population and generations (T + P, or max_gens for "none").)");
+max_population and generations (T + P, or max_gens for "none"), then the
+objects of the final cycle as census --json gives them: objects, how many
+(None for "none"), and kinds, a list of dicts with name (apgcode), count and
+held_by_wall, most common first.)");
 }

@@ -39,20 +39,27 @@ TCensusUnit Unit(std::int64_t rule, const std::string& root, const py::iterable&
     return {static_cast<std::int32_t>(rule), root, SoupIndices(soups)};
 }
 
+// (name, held_by_wall, count): a soup_objects row after (rule, root, soup).
+using TObjectRow = std::tuple<std::string, bool, std::int32_t>;
+
 // (fate, transient, period, population, min_population, max_population,
-// generations): the soups table's columns after (rule, root, soup).
-using TFateRow =
-    std::tuple<std::string, py::object, py::object, std::int32_t, std::int32_t, std::int32_t, std::int64_t>;
+// generations): the soups table's columns after (rule, root, soup), then
+// the soup's objects, most common first.
+using TFateRow = std::tuple<std::string, py::object, py::object, std::int32_t, std::int32_t, std::int32_t, std::int64_t,
+                            std::vector<TObjectRow>>;
 
 TFateRow FateRow(const TSoupFate& fate) {
     const bool none = fate.kind == TFateKind::None;
+    std::vector<TObjectRow> objects;
+    for (const TSoupObjectCount& kind : fate.objects) objects.emplace_back(kind.name, kind.heldByWall, kind.count);
     return {FateName(fate.kind),
             none ? py::object(py::none()) : py::object(py::int_(fate.transient)),
             none ? py::object(py::none()) : py::object(py::int_(fate.period)),
             fate.population,
             fate.minPopulation,
             fate.maxPopulation,
-            fate.generations};
+            fate.generations,
+            std::move(objects)};
 }
 
 TSoupFate SoupFate(const TFateRow& row) {
@@ -68,6 +75,7 @@ TSoupFate SoupFate(const TFateRow& row) {
     fate.minPopulation = std::get<4>(row);
     fate.maxPopulation = std::get<5>(row);
     fate.generations = std::get<6>(row);
+    for (const auto& [name, held, count] : std::get<7>(row)) fate.objects.push_back({name, held, count});
     return fate;
 }
 
@@ -134,7 +142,9 @@ void DefineCensusWork(py::module_& module) {
                R"(One unit of census work: soups of `root` under rule number `rule`, as
 zoltemia-cli census runs them, with the GIL released. Returns (fates,
 thumbnail): one tuple per soup, (fate, transient, period, population,
-min_population, max_population, generations), and the 1152 bytes of the first
+min_population, max_population, generations, objects), where objects lists
+(name, held_by_wall, count) of each kind of object in the soup's final cycle,
+most common first (none for "none"), and the 1152 bytes of the first
 soup's board at T (or at max_gens). Each thread keeps its runner's memory for
 the next unit with the same max_gens.)");
     module.def("census_selection", &CensusSelection, py::arg("rules"), py::arg("soups"), py::arg("root"),
@@ -142,9 +152,11 @@ the next unit with the same max_gens.)");
 numbers, first soup, last soup); a bad option raises ValueError with the CLI's
 message.)");
     py::class_<TCensusDatabase>(module, "CensusDatabase",
-                                R"(A census database (SQLite, schema_version 1), written as zoltemia-cli census
-writes it: a unit's soup rows and its rule's rules row go in one transaction,
-soups already stored are kept. Errors are ValueError with the CLI's message.
+                                R"(A census database (SQLite, schema_version 2), written as zoltemia-cli census
+writes it: a unit's soup rows with their objects and its rule's rules row go
+in one transaction, soups already stored are kept. Errors are ValueError with
+the CLI's message; a census of schema_version 1, from before objects were
+counted, is refused (zoltemia-cli merge gives it its objects).
 
 CensusDatabase(path, max_gens): opens the census at path, or creates it where
 there is no file or an empty one; a census with another max_gens is refused.)")

@@ -81,6 +81,11 @@ class Board:
     def _repr_png_(self) -> bytes: ...
     def save(self, path: PathLike, format: Optional[FormatName] = None) -> None: ...
 
+class ObjectKind(TypedDict):
+    name: str
+    count: int
+    held_by_wall: bool
+
 class SoupRow(TypedDict):
     rule: int
     root: str
@@ -92,13 +97,16 @@ class SoupRow(TypedDict):
     min_population: int
     max_population: int
     generations: int
+    objects: Optional[int]
+    kinds: list[ObjectKind]
 
 def soup(root: str, index: int, rule: RuleLike = "B3/S23") -> Board: ...
 def census(rule: RuleLike, soups: Iterable[int] = range(8), root: str = "r", max_gens: int = 1000) -> list[SoupRow]: ...
 def load(path: PathLike, format: Optional[FormatName] = None, rule: Optional[RuleLike] = None) -> Board: ...
 
-# (fate, transient, period, population, min_population, max_population, generations)
-UnitFate = Tuple[FateName, Optional[int], Optional[int], int, int, int, int]
+# (fate, transient, period, population, min_population, max_population, generations,
+# [(name, held_by_wall, count), ...] most common first)
+UnitFate = Tuple[FateName, Optional[int], Optional[int], int, int, int, int, list[Tuple[str, bool, int]]]
 
 def run_census_unit(rule: int, root: str, soups: Iterable[int], max_gens: int) -> Tuple[list[UnitFate], bytes]: ...
 def census_selection(rules: str, soups: str, root: str) -> Tuple[list[int], int, int]: ...

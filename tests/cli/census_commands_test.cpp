@@ -330,6 +330,25 @@ struct TErrorCase {
     std::string message; // a part of standard error
 };
 
+// A census from before objects were counted: census will not go on into it
+// and says how to get its objects; merge gets them, atlas draws it as it is.
+TEST_F(CensusCommands, ACensusWithoutObjectsIsMergedForThemAndStillDrawn) {
+    ASSERT_EQ(Run({"census", "--rules", "18460..18470", "--soups", "0..3", "-o", "whole.sqlite"}).status, 0);
+    ASSERT_EQ(Run({"census", "--rules", "18460..18470", "--soups", "0..3", "-o", "old.sqlite"}).status, 0);
+    ForgetObjects(dir / "old.sqlite");
+    const TToolRun resumed = Run({"census", "--rules", "18460..18470", "--soups", "0..5", "-o", "old.sqlite"});
+    EXPECT_EQ(resumed.status, 1);
+    EXPECT_EQ(resumed.err, "zoltemia-cli: old.sqlite: a census from before objects were counted (schema_version 1) "
+                           "cannot be added to; `zoltemia-cli merge old.sqlite -o NEW.sqlite` gives its soups their "
+                           "objects (running them again), then go on into NEW.sqlite\n");
+    const TToolRun atlas = Run({"atlas", "old.sqlite", "-o", "old.png"});
+    EXPECT_EQ(atlas.status, 0) << atlas.err;
+    const TToolRun merged = Run({"merge", "old.sqlite", "-o", "new.sqlite"});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, "44 soups of 11 rules in new.sqlite\n");
+    EXPECT_EQ(CensusRows(dir / "new.sqlite"), CensusRows(dir / "whole.sqlite"));
+}
+
 TEST_F(CensusCommands, ErrorsSayWhatIsWrong) {
     WriteText(dir / "text.sqlite", "not a database, only words, and more of them than a header holds......\n");
     ASSERT_EQ(Run({"census", "--rules", "5", "--soups", "0..0", "-o", "five.sqlite"}).status, 0);

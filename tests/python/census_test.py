@@ -102,9 +102,12 @@ class Census(unittest.TestCase):
                 first = zoltemia.soup("u", 5, rule=rule)
                 number = int("".join(map(str, first.codes)), 3)
                 fates, thumbnail = zoltemia.run_census_unit(number, "u", [5, 2], max_gens)
-                for soup, fate in zip([5, 2], fates):
+                rows = zoltemia.census(rule, soups=[5, 2], root="u", max_gens=max_gens)
+                for soup, fate, row in zip([5, 2], fates, rows):
                     board = zoltemia.soup("u", soup, rule=rule)
-                    self.assertEqual(fate, slow_row(board.cells, board.codes, max_gens), soup)
+                    self.assertEqual(fate[:7], slow_row(board.cells, board.codes, max_gens), soup)
+                    self.assertEqual(fate[7], [(kind["name"], kind["held_by_wall"], kind["count"])
+                                               for kind in row["kinds"]], soup)
                 cells = first.cells
                 for _ in range(max_gens if fates[0][0] == "none" else fates[0][1]):
                     cells = slow_step(cells, first.codes)

@@ -30,7 +30,10 @@ def tables(path):
         return {
             "parameters": db.execute("SELECT * FROM parameters WHERE key != 'program_version' ORDER BY key").fetchall(),
             "soups": db.execute("SELECT * FROM soups ORDER BY rule, root, soup").fetchall(),
+            "soup_objects": db.execute("SELECT * FROM soup_objects ORDER BY rule, root, soup, name, held_by_wall")
+            .fetchall(),
             "rules": db.execute("SELECT * FROM rules ORDER BY rule").fetchall(),
+            "rule_objects": db.execute("SELECT * FROM rule_objects ORDER BY rule, name, held_by_wall").fetchall(),
         }
 
 
