@@ -115,6 +115,11 @@ private:
         const auto value = maxGens == atlas.parameters.end() ? std::nullopt : ParseInteger(maxGens->second);
         if (!value || *value < 0) return TAtlasError{TAtlasErrorCode::NotAnAtlas, path_, -1, "no max_gens"};
         atlas.maxGenerations = *value;
+        if (const auto topology = atlas.parameters.find("topology"); topology != atlas.parameters.end()) {
+            const std::optional<TTopology> named = TopologyOfName(topology->second);
+            if (!named) return TAtlasError{TAtlasErrorCode::NotAnAtlas, path_, -1, "topology " + topology->second};
+            atlas.topology = *named;
+        }
         return std::nullopt;
     }
 

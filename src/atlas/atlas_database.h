@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "census/rule_summary.h"
-#include "engine/rule_number.h"
 #include "engine/board_state.h"
 #include "engine/expected.h"
+#include "engine/rule_number.h"
+#include "engine/topology.h"
 
 // An atlas database as the census writes it (schema_version 2, or 1 from
 // before objects were counted), read whole and read only: every rule's
@@ -74,6 +75,8 @@ struct TAtlasRule {
 struct TAtlas {
     std::map<std::string, std::string> parameters;
     std::int64_t maxGenerations = 0;
+    // The world its soups ran on; a census that names none ran on the walls.
+    TTopology topology = TTopology::Wall;
     // Whether its soups were taken apart into objects (schema_version 2).
     bool hasObjects = false;
     // Indexed by rule number; a rule the census has not reached is empty.

@@ -126,18 +126,25 @@ TCensusDatabase::TCensusDatabase(const std::string& path, int flags) : path_(pat
 }
 
 // Once the delegated constructor is done, a throw runs the destructor.
-TCensusDatabase::TCensusDatabase(const std::string& path, std::int64_t maxGens, const std::string& programVersion)
+TCensusDatabase::TCensusDatabase(const std::string& path, std::int64_t maxGens, const std::string& programVersion,
+                                 TTopology topology)
     : TCensusDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
     if (sqlite3_db_readonly(db_, "main") == 1) {
         throw TCensusError(TCensusErrorCode::Open, path, "permission denied");
     }
-    CreateSchema(maxGens, programVersion);
+    CreateSchema(maxGens, programVersion, topology);
     ReadParameters();
     if (!HasObjects()) throw TCensusError(TCensusErrorCode::NoObjects, path_);
     if (maxGens_ != maxGens) {
         TCensusError error(TCensusErrorCode::OtherMaxGens, path_);
         error.storedMaxGens = maxGens_;
         error.maxGens = maxGens;
+        throw error;
+    }
+    if (topology_ != topology) {
+        TCensusError error(TCensusErrorCode::OtherTopology, path_);
+        error.storedTopology = topology_;
+        error.topology = topology;
         throw error;
     }
 }
@@ -177,7 +184,7 @@ void TCensusDatabase::Execute(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail();
 }
 
-void TCensusDatabase::CreateSchema(std::int64_t maxGens, const std::string& programVersion) {
+void TCensusDatabase::CreateSchema(std::int64_t maxGens, const std::string& programVersion, TTopology topology) {
     // Looked at and made in one write transaction: a census creating the same
     // new file at once waits here and then finds the schema made.
     Begin();
@@ -193,7 +200,8 @@ void TCensusDatabase::CreateSchema(std::int64_t maxGens, const std::string& prog
     sqlite3_stmt* insert = Statement("INSERT INTO parameters(key, value) VALUES (?, ?)");
     const std::pair<const char*, std::string> parameters[] = {{"schema_version", std::to_string(kSchemaVersion)},
                                                               {"program_version", programVersion},
-                                                              {"max_gens", std::to_string(maxGens)}};
+                                                              {"max_gens", std::to_string(maxGens)},
+                                                              {"topology", TopologyName(topology)}};
     for (const auto& [key, value] : parameters) {
         sqlite3_reset(insert);
         BindText(insert, 1, key);
@@ -207,7 +215,8 @@ void TCensusDatabase::ReadParameters() {
     sqlite3_stmt* read = nullptr;
     const int prepared = sqlite3_prepare_v2(db_,
                                             "SELECT (SELECT value FROM parameters WHERE key = 'schema_version'), "
-                                            "(SELECT value FROM parameters WHERE key = 'max_gens')",
+                                            "(SELECT value FROM parameters WHERE key = 'max_gens'), "
+                                            "(SELECT value FROM parameters WHERE key = 'topology')",
                                             -1, &read, nullptr);
     if (prepared != SQLITE_OK) {
         sqlite3_finalize(read);
@@ -224,16 +233,20 @@ void TCensusDatabase::ReadParameters() {
     };
     std::optional<std::int64_t> version;
     std::optional<std::int64_t> maxGens;
+    // Censuses from before the torus keep no topology: theirs is the wall.
+    std::optional<TTopology> topology = TTopology::Wall;
     if (sqlite3_step(read) == SQLITE_ROW) {
         version = number(ColumnText(read, 0));
         maxGens = number(ColumnText(read, 1));
+        if (sqlite3_column_type(read, 2) != SQLITE_NULL) topology = TopologyOfName(ColumnText(read, 2));
     }
     sqlite3_finalize(read);
-    if (!version || *version < kFirstSchemaVersion || *version > kSchemaVersion || !maxGens) {
+    if (!version || *version < kFirstSchemaVersion || *version > kSchemaVersion || !maxGens || !topology) {
         throw TCensusError(TCensusErrorCode::NotACensus, path_);
     }
     schemaVersion_ = *version;
     maxGens_ = *maxGens;
+    topology_ = *topology;
 }
 
 void TCensusDatabase::Begin() {
@@ -412,7 +425,7 @@ void TCensusDatabase::RewriteRule(std::int32_t rule, const std::map<TSoupKey, TT
         sqlite3_reset(stored); // a statement left on a row keeps the file locked after the commit
     }
     if (!thumbnail) {
-        if (!runner_) runner_ = std::make_unique<TSoupRunner>(maxGens_);
+        if (!runner_) runner_ = std::make_unique<TSoupRunner>(maxGens_, topology_);
         thumbnail.emplace();
         runner_->Run(PackSoup(SoupBits(summary.thumbnailRoot, summary.thumbnailSoup)), RuleActions(RuleOfNumber(rule)),
                      &*thumbnail);
@@ -515,7 +528,7 @@ void TCensusDatabase::AddObjects(const TCensusDatabase& source,
                 Insert(source.Path(), unit.rule, record);
             }
         },
-        threads);
+        threads, source.Topology());
 }
 
 void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::string& output,
@@ -529,13 +542,20 @@ void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::s
             error.maxGens = sources.front()->MaxGens();
             throw error;
         }
+        if (sources.back()->Topology() != sources.front()->Topology()) {
+            TCensusError error(TCensusErrorCode::OtherTopology, input);
+            error.storedTopology = sources.back()->Topology();
+            error.topology = sources.front()->Topology();
+            throw error;
+        }
     }
     const std::int64_t maxGens = sources.empty() ? 0 : sources.front()->MaxGens();
+    const TTopology topology = sources.empty() ? TTopology::Wall : sources.front()->Topology();
     // Built beside the output and moved over it only once complete.
     const std::string partial = output + ".partial-" + std::to_string(::getpid());
     RemoveQuietly(partial);
     try {
-        TCensusDatabase merged(partial, maxGens, programVersion);
+        TCensusDatabase merged(partial, maxGens, programVersion, topology);
         std::map<TSoupKey, TThumbnail> thumbnails;
         // Soups of inputs without objects, run again below: per source, the
         // rows of each (rule, root) as stored.

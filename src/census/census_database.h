@@ -12,6 +12,7 @@
 
 #include "census/census_run.h"
 #include "census/rule_summary.h"
+#include "engine/topology.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,13 +26,14 @@ struct sqlite3_stmt;
 // objects of its soups) but never added to.
 
 enum class TCensusErrorCode {
-    Open,         // the file cannot be opened or created: `detail`
-    NotACensus,   // the file is no census of ours (or of another schema)
-    NoObjects,    // a census of schema_version 1, without objects, cannot be added to
-    OtherMaxGens, // it holds a census with max_gens `storedMaxGens`, not `maxGens`
-    Disagree,     // (rule, root, soup) is stored with another fate than in `path`
-                  // (`detail` "run again": than it has when run again)
-    Write,        // reading or writing failed: `detail`
+    Open,          // the file cannot be opened or created: `detail`
+    NotACensus,    // the file is no census of ours (or of another schema)
+    NoObjects,     // a census of schema_version 1, without objects, cannot be added to
+    OtherMaxGens,  // it holds a census with max_gens `storedMaxGens`, not `maxGens`
+    OtherTopology, // it holds a census on `storedTopology`, not `topology`
+    Disagree,      // (rule, root, soup) is stored with another fate than in `path`
+                   // (`detail` "run again": than it has when run again)
+    Write,         // reading or writing failed: `detail`
 };
 
 class TCensusError : public std::runtime_error {
@@ -42,6 +44,8 @@ public:
     std::string detail;
     std::int64_t storedMaxGens = 0;
     std::int64_t maxGens = 0;
+    TTopology storedTopology = TTopology::Wall;
+    TTopology topology = TTopology::Wall;
     std::int32_t rule = 0;
     std::string root;
     std::int64_t soup = 0;
@@ -49,10 +53,12 @@ public:
 
 class TCensusDatabase {
 public:
-    // Opens the census at `path`, or creates it with `maxGens` and
-    // `programVersion` where there is no file or an empty one. A census with
-    // another max_gens, or one without objects, is refused.
-    TCensusDatabase(const std::string& path, std::int64_t maxGens, const std::string& programVersion);
+    // Opens the census at `path`, or creates it with `maxGens`, `topology`
+    // and `programVersion` where there is no file or an empty one. A census
+    // with another max_gens or topology, or one without objects, is refused.
+    // A census written before topologies were kept is on the wall.
+    TCensusDatabase(const std::string& path, std::int64_t maxGens, const std::string& programVersion,
+                    TTopology topology = TTopology::Wall);
     // Opens an existing census to read, whatever its max_gens and schema.
     explicit TCensusDatabase(const std::string& path);
     TCensusDatabase(const TCensusDatabase&) = delete;
@@ -62,6 +68,7 @@ public:
 
     const std::string& Path() const { return path_; }
     std::int64_t MaxGens() const { return maxGens_; }
+    TTopology Topology() const { return topology_; }
     // Whether its soups carry their objects: not in a census of schema_version 1.
     bool HasObjects() const { return schemaVersion_ >= 2; }
 
@@ -95,7 +102,7 @@ private:
     TCensusDatabase(const std::string& path, int flags);
     void Execute(const char* sql);
     // The schema and parameters, unless the file holds tables already.
-    void CreateSchema(std::int64_t maxGens, const std::string& programVersion);
+    void CreateSchema(std::int64_t maxGens, const std::string& programVersion, TTopology topology);
     // Reads schema_version and max_gens.
     void ReadParameters();
     // The stored objects of one soup, in TSoupFate's order.
@@ -121,6 +128,7 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     std::int64_t maxGens_ = 0;
+    TTopology topology_ = TTopology::Wall;
     std::int64_t schemaVersion_ = 0;
     bool inTransaction_ = false;
     std::unique_ptr<TSoupRunner> runner_; // for a thumbnail that must be run again

@@ -35,6 +35,8 @@ std::vector<TCensusUnit> CensusUnits(const std::vector<std::int32_t>& rules, con
 }
 
 TUnitResult RunUnit(const TCensusUnit& unit, TSoupRunner& runner, bool countObjects) {
+    // Objects are told apart at the walls only: a torus census counts none.
+    countObjects = countObjects && runner.Topology() == TTopology::Wall;
     TUnitResult result;
     const TRuleTable rules = RuleOfNumber(unit.rule);
     const TRuleActions actions = RuleActions(rules);

@@ -30,7 +30,7 @@ bool RunCensusInto(TCensusDatabase& database, const std::vector<TCensusUnit>& un
             }
             if (progress) progress(soups);
         },
-        threads);
+        threads, database.Topology());
     if (open) database.Commit();
     return all;
 }

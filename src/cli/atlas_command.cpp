@@ -76,7 +76,8 @@ int TAtlasCommand::Run() const {
     if (!atlas) FailInput(AtlasErrorText(atlas.error()));
     const std::string title = in + ": " + std::to_string(atlas->RuleCount()) + " of " + std::to_string(kRuleNumbers) +
                               " rules, soups followed for up to " + std::to_string(atlas->maxGenerations) +
-                              " generations";
+                              " generations" +
+                              (atlas->topology == TTopology::Torus ? ", on the 96 x 96 torus (edges joined)" : "");
     std::string bytes;
     try {
         bytes = AtlasPng(*atlas, tile, title);

@@ -109,6 +109,7 @@ void TCensusCommand::Add(CLI::App& tool) {
         ->type_name("G")
         ->check(CLI::Range(std::int64_t{0}, TSoupRunner::kMostGenerations))
         ->transform(DecimalNumber());
+    topology.Add(*command);
     command->add_option("-o,--output", out, "The census database (.sqlite), created or resumed");
     command->add_flag("--json", json, "One JSON object a soup on standard output instead of a database");
 }
@@ -129,21 +130,24 @@ int TCensusCommand::Run() const {
         // Printed in the order of the units, whatever order they end in.
         std::map<std::size_t, TUnitResult> waiting;
         std::size_t next = 0;
-        RunCensus(units, maxGens, interrupted, [&](TUnitResult&& result) {
-            waiting.emplace(result.unit, std::move(result));
-            for (auto at = waiting.find(next); at != waiting.end(); at = waiting.find(++next)) {
-                for (std::size_t i = 0; i < at->second.fates.size(); ++i) {
-                    std::cout << Json(units[next], i, at->second.fates[i]) << "\n";
+        RunCensus(
+            units, maxGens, interrupted,
+            [&](TUnitResult&& result) {
+                waiting.emplace(result.unit, std::move(result));
+                for (auto at = waiting.find(next); at != waiting.end(); at = waiting.find(++next)) {
+                    for (std::size_t i = 0; i < at->second.fates.size(); ++i) {
+                        std::cout << Json(units[next], i, at->second.fates[i]) << "\n";
+                    }
+                    waiting.erase(at);
                 }
-                waiting.erase(at);
-            }
-            std::cout.flush();
-        });
+                std::cout.flush();
+            },
+            0, topology.Resolve(nullptr));
         return interrupted ? kExitInterrupted : kExitSuccess;
     }
 
     try {
-        TCensusDatabase database(out, maxGens, ZOLTEMIA_VERSION);
+        TCensusDatabase database(out, maxGens, ZOLTEMIA_VERSION, topology.Resolve(nullptr));
         const std::vector<TCensusUnit> units =
             CensusUnits(numbers, root, first, last, unitSize,
                         [&](std::int32_t rule) { return database.StoredSoups(rule, root, first, last); });

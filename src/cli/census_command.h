@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "census/soup_fate.h"
+#include "cli/topology_option.h"
 #include "options/census_options.h"
 
 // zoltemia-cli census [--rules all|RULE|FROM..TO] [--soups A..B] [--root R]
@@ -22,6 +23,7 @@ struct TCensusCommand {
     std::string soups = "0..7";
     std::string root = kDefaultSoupRoot;
     std::int64_t maxGens = kDefaultMaxGens;
+    TTopologyOption topology;
     std::string out;
     bool json = false;
     CLI::App* command = nullptr;

@@ -87,6 +87,9 @@ std::string DescribeCensusError(const TCensusError& error) {
                ": a census from before objects were counted (schema_version 1) cannot be added to; "
                "`zoltemia-cli merge " +
                path + " -o NEW.sqlite` gives its soups their objects (running them again), then go on into NEW.sqlite";
+    case TCensusErrorCode::OtherTopology:
+        return path + ": holds a census with --topology " + TopologyName(error.storedTopology) + ", not " +
+               TopologyName(error.topology) + "; one database keeps one topology";
     case TCensusErrorCode::OtherMaxGens:
         return path + ": holds a census with --max-gens " + std::to_string(error.storedMaxGens) + ", not " +
                std::to_string(error.maxGens) + "; one database keeps one cap";

@@ -22,9 +22,10 @@ namespace py = pybind11;
 
 namespace {
 
-std::unique_ptr<TPythonBoard> Soup(const std::string& root, std::int64_t index, const py::object& rule) {
+std::unique_ptr<TPythonBoard> Soup(const std::string& root, std::int64_t index, const py::object& rule,
+                                   const py::object& topology) {
     if (index < 0) RaiseValueError("a soup's index is 0 or more, not " + std::to_string(index));
-    return std::make_unique<TPythonBoard>(*MakeSoup(root, index, RuleArgument(rule)));
+    return std::make_unique<TPythonBoard>(*MakeSoup(root, index, RuleArgument(rule)), TopologyArgument(topology, rule));
 }
 
 // One row of the census's soups table.
@@ -54,7 +55,9 @@ py::dict SoupRow(std::int32_t rule, const std::string& root, std::int64_t soup, 
     return row;
 }
 
-py::list Census(const py::object& rule, const py::iterable& soups, const std::string& root, std::int64_t maxGens) {
+py::list Census(const py::object& rule, const py::iterable& soups, const std::string& root, std::int64_t maxGens,
+                const py::object& topology) {
+    const TTopology world = TopologyArgument(topology, rule);
     if (maxGens < 0 || maxGens > TSoupRunner::kMostGenerations) {
         RaiseValueError("max_gens must be from 0 to " + std::to_string(TSoupRunner::kMostGenerations) + ", not " +
                         std::to_string(maxGens));
@@ -66,7 +69,7 @@ py::list Census(const py::object& rule, const py::iterable& soups, const std::st
     TUnitResult result;
     {
         py::gil_scoped_release release;
-        TSoupRunner runner(maxGens);
+        TSoupRunner runner(maxGens, world);
         result = RunUnit(unit, runner);
     }
     py::list rows;
@@ -80,11 +83,12 @@ py::list Census(const py::object& rule, const py::iterable& soups, const std::st
 
 void DefineCensusFunctions(py::module_& module) {
     module.def("soup", &Soup, py::arg("root"), py::arg("index"), py::arg("rule") = "B3/S23",
+               py::arg("topology") = py::none(),
                R"(Soup `index` (0 or more) of seed `root` on a new board under `rule`: the
 32 x 32 square at x, y 32 to 63 filled from SHA-256 of "root:index" and three
 digests of digests, as the census makes its soups. Returns a Board.)");
     module.def("census", &Census, py::arg("rule"), py::arg("soups") = py::module_::import("builtins").attr("range")(8),
-               py::arg("root") = "r", py::arg("max_gens") = 1000,
+               py::arg("root") = "r", py::arg("max_gens") = 1000, py::arg("topology") = py::none(),
                R"(The census's fate of each soup of `root` under `rule`, to its first repeated
 state or to max_gens (at most 10^7), with the GIL released. Returns a list of
 dicts, one per soup in the order given, with the columns of the census

@@ -81,19 +81,23 @@ TSoupFate SoupFate(const TFateRow& row) {
 
 // A worker process runs unit after unit on one thread: its runner, and the
 // memory that runner grew, is kept for the next unit with the same cap.
-TSoupRunner& Runner(std::int64_t maxGens) {
+TSoupRunner& Runner(std::int64_t maxGens, TTopology topology) {
     thread_local std::unique_ptr<TSoupRunner> runner;
-    if (!runner || runner->MaxGens() != maxGens) runner = std::make_unique<TSoupRunner>(maxGens);
+    if (!runner || runner->MaxGens() != maxGens || runner->Topology() != topology) {
+        runner = std::make_unique<TSoupRunner>(maxGens, topology);
+    }
     return *runner;
 }
 
-py::tuple RunCensusUnit(std::int64_t rule, const std::string& root, const py::iterable& soups, std::int64_t maxGens) {
+py::tuple RunCensusUnit(std::int64_t rule, const std::string& root, const py::iterable& soups, std::int64_t maxGens,
+                        const py::object& topology) {
     CheckMaxGens(maxGens);
+    const TTopology world = TopologyArgument(topology, py::none());
     const TCensusUnit unit = Unit(rule, root, soups);
     TUnitResult result;
     {
         py::gil_scoped_release release;
-        result = RunUnit(unit, Runner(maxGens));
+        result = RunUnit(unit, Runner(maxGens, world));
     }
     py::list fates;
     for (const TSoupFate& fate : result.fates) fates.append(py::cast(FateRow(fate)));
@@ -138,7 +142,7 @@ void Add(TCensusDatabase& database, std::int64_t rule, const std::string& root, 
 
 void DefineCensusWork(py::module_& module) {
     module.def("run_census_unit", &RunCensusUnit, py::arg("rule"), py::arg("root"), py::arg("soups"),
-               py::arg("max_gens"),
+               py::arg("max_gens"), py::arg("topology") = "wall",
                R"(One unit of census work: soups of `root` under rule number `rule`, as
 zoltemia-cli census runs them, with the GIL released. Returns (fates,
 thumbnail): one tuple per soup, (fate, transient, period, population,
@@ -158,15 +162,20 @@ in one transaction, soups already stored are kept. Errors are ValueError with
 the CLI's message; a census of schema_version 1, from before objects were
 counted, is refused (zoltemia-cli merge gives it its objects).
 
-CensusDatabase(path, max_gens): opens the census at path, or creates it where
-there is no file or an empty one; a census with another max_gens is refused.)")
-        .def(py::init([](const std::string& path, std::int64_t maxGens) {
+CensusDatabase(path, max_gens, topology="wall"): opens the census at path, or
+creates it where there is no file or an empty one; a census with another
+max_gens or topology is refused.)")
+        .def(py::init([](const std::string& path, std::int64_t maxGens, const py::object& topology) {
                  CheckMaxGens(maxGens);
-                 return Guarded([&] { return std::make_unique<TCensusDatabase>(path, maxGens, ZOLTEMIA_VERSION); });
+                 const TTopology world = TopologyArgument(topology, py::none());
+                 return Guarded(
+                     [&] { return std::make_unique<TCensusDatabase>(path, maxGens, ZOLTEMIA_VERSION, world); });
              }),
-             py::arg("path"), py::arg("max_gens"))
+             py::arg("path"), py::arg("max_gens"), py::arg("topology") = "wall")
         .def_property_readonly("path", &TCensusDatabase::Path)
         .def_property_readonly("max_gens", &TCensusDatabase::MaxGens)
+        .def_property_readonly("topology",
+                               [](const TCensusDatabase& database) { return TopologyName(database.Topology()); })
         .def(
             "stored_soups",
             [](TCensusDatabase& database, std::int64_t rule, const std::string& root, std::int64_t first,

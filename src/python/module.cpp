@@ -46,26 +46,6 @@ py::dict FateDict(const TFateAnalysis& analysis) {
     return fields;
 }
 
-// "wall" or "torus"; None: the one a rule text's suffix names (:T96,96), or
-// the wall. A topology its rule's suffix contradicts is refused.
-TTopology TopologyArgument(const py::object& topology, const py::object& rule) {
-    const bool ruleNames = py::isinstance<py::str>(rule) && NamesBoardTopology(rule.cast<std::string>());
-    const TTopology ofRule = ruleNames ? RuleTopology(rule.cast<std::string>()) : TTopology::Wall;
-    if (topology.is_none()) return ofRule;
-    if (!py::isinstance<py::str>(topology)) {
-        throw py::type_error("topology must be \"wall\" or \"torus\", not " +
-                             py::str(py::type::of(topology).attr("__name__")).cast<std::string>());
-    }
-    const std::string name = topology.cast<std::string>();
-    const std::optional<TTopology> given = TopologyOfName(name);
-    if (!given) RaiseValueError("topology must be \"wall\" or \"torus\", not \"" + name + "\"");
-    if (ruleNames && *given != ofRule) {
-        RaiseValueError("topology \"" + name + "\" contradicts the rule's suffix " +
-                        std::string(TopologySuffix(ofRule)));
-    }
-    return *given;
-}
-
 std::string BoardRepr(const TPythonBoard& board) {
     std::ostringstream text;
     text << "<zoltemia.Board " << board.Rule() << (board.Topology() == TTopology::Torus ? " on the torus" : "")

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/rule_number.h"
 #include "engine/rule_input.h"
+#include "engine/rule_notation.h"
+#include "engine/rule_number.h"
 #include "english/error_text.h"
 #include "python/integer_argument.h"
 #include "python/python_errors.h"
@@ -61,4 +62,24 @@ TRuleTable RuleArgument(const py::handle& rule) {
     }
     throw py::type_error("a rule is B/S text such as \"B3/S23\" or a name such as \"Day & Night\", nine codes such as "
                          "[2, 2, 1, 0, 2, 2, 2, 2, 2], or a rule number");
+}
+
+// "wall" or "torus"; None: the one a rule text's suffix names (:T96,96), or
+// the wall. A topology its rule's suffix contradicts is refused.
+TTopology TopologyArgument(const py::object& topology, const py::object& rule) {
+    const bool ruleNames = py::isinstance<py::str>(rule) && NamesBoardTopology(rule.cast<std::string>());
+    const TTopology ofRule = ruleNames ? RuleTopology(rule.cast<std::string>()) : TTopology::Wall;
+    if (topology.is_none()) return ofRule;
+    if (!py::isinstance<py::str>(topology)) {
+        throw py::type_error("topology must be \"wall\" or \"torus\", not " +
+                             py::str(py::type::of(topology).attr("__name__")).cast<std::string>());
+    }
+    const std::string name = topology.cast<std::string>();
+    const std::optional<TTopology> given = TopologyOfName(name);
+    if (!given) RaiseValueError("topology must be \"wall\" or \"torus\", not \"" + name + "\"");
+    if (ruleNames && *given != ofRule) {
+        RaiseValueError("topology \"" + name + "\" contradicts the rule's suffix " +
+                        std::string(TopologySuffix(ofRule)));
+    }
+    return *given;
 }

@@ -94,6 +94,9 @@ def parse_arguments(argv):
                         help="The root of the soups' seeds (default zoltemia)")
     parser.add_argument("--max-gens", default="1000", metavar="G",
                         help="Look for a repeat among generations 0 to G (default 1000)")
+    parser.add_argument("--topology", default="wall", choices=("wall", "torus"),
+                        help="wall: the cells beyond the edges are dead (default); torus: the edges join. "
+                        "One database keeps one topology")
     parser.add_argument("-o", "--output", metavar="OUT", help="The census database (.sqlite), created or resumed")
     parser.add_argument("--scheduler", metavar="ADDRESS",
                         help="The Dask scheduler, tcp://HOST:8786; without it a cluster of this machine's cores")
@@ -176,13 +179,13 @@ class TaskError(Exception):
     pass
 
 
-def run_task(task, max_gens):
+def run_task(task, max_gens, topology="wall"):
     """On a worker: (its address, the task's results, one (fates, thumbnail) a piece). An error comes back as
     its text: this version of distributed leaves a client waiting for ever for an error whose traceback it
     cannot send."""
     from distributed import get_worker
     try:
-        results = [zoltemia.run_census_unit(rule, root, range(first, stop), max_gens)
+        results = [zoltemia.run_census_unit(rule, root, range(first, stop), max_gens, topology)
                    for rule, root, first, stop in task]
     except Exception as error:
         results = f"{type(error).__name__}: {error}"
@@ -324,8 +327,8 @@ class Census:
             return False
         pinned = self.random.choice(others)
         # Ahead of the queued tasks, so that checks do not pile up at the end for one worker while others idle.
-        check = self.client.submit(run_task, task, self.args.max_gens, pure=False, workers=[pinned],
-                                   allow_other_workers=False, priority=1)
+        check = self.client.submit(run_task, task, self.args.max_gens, self.args.topology, pure=False,
+                                   workers=[pinned], allow_other_workers=False, priority=1)
         self.checks[check] = (task, results, worker, pinned)
         self.tasks[check.key] = task
         ac.add(check)
@@ -389,7 +392,7 @@ class Census:
         def top_up():
             while self.waiting and not Interrupt.requested and ac.count() < queued + len(self.checks):
                 task = self.waiting.pop()
-                future = self.client.submit(run_task, task, self.args.max_gens, pure=False)
+                future = self.client.submit(run_task, task, self.args.max_gens, self.args.topology, pure=False)
                 self.tasks[future.key] = task
                 ac.add(future)
 
@@ -490,7 +493,7 @@ def silence_the_cluster():
 
 def open_database(args):
     try:
-        return zoltemia.CensusDatabase(args.output, args.max_gens)
+        return zoltemia.CensusDatabase(args.output, args.max_gens, args.topology)
     except ValueError as error:
         raise Failure(EXIT_BAD_INPUT, str(error)) from None
 

@@ -15,10 +15,15 @@ void TAtlasLegendView::SetMaxGenerations(std::int64_t generations) {
     update();
 }
 
+void TAtlasLegendView::SetTopology(TTopology topology) {
+    topology_ = topology;
+    update();
+}
+
 void TAtlasLegendView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().windowText().color());
     PaintAtlasLegend(painter, QPoint(4, 2), AtlasLegendTexts(maxGenerations_));
     painter.drawText(QRect(4, kAtlasLegendHeight + 6, width() - 8, fontMetrics().lineSpacing()),
-                     Qt::AlignLeft | Qt::AlignVCenter, AtlasCodesText());
+                     Qt::AlignLeft | Qt::AlignVCenter, AtlasWorldText(topology_) + AtlasCodesText());
 }

@@ -35,6 +35,10 @@ TAtlasLegendTexts AtlasLegendTexts(std::int64_t maxGenerations) {
     return texts;
 }
 
+QString AtlasWorldText(TTopology topology) {
+    return topology == TTopology::Torus ? QStringLiteral("トーラスの盤面の一覧。") : QString();
+}
+
 QString AtlasCodesText() {
     return QStringLiteral("色: スープの最も多い結末、濃淡: 見本の生きたセル。軸の文字は各生物数のコード "
                           "(B 生、K 維持、D 死): 横は生物数 0〜4、縦は 5〜8。");

@@ -27,6 +27,8 @@ QString AtlasNoObjectsText();
 
 // The legend's texts; `maxGenerations` is the atlas's cap (0: none named).
 TAtlasLegendTexts AtlasLegendTexts(std::int64_t maxGenerations);
+// Before the codes text: which world the census ran on, said only for the torus.
+QString AtlasWorldText(TTopology topology);
 // What the codes along the mosaic's axes mean.
 QString AtlasCodesText();
 

@@ -160,6 +160,7 @@ bool TRuleAtlasForm::Open(const std::filesystem::path& path) {
     picture_ = PaintMosaic(*atlas_, kAtlasBaseTile);
     chosen_.reset();
     Legend->SetMaxGenerations(atlas_->maxGenerations);
+    Legend->SetTopology(atlas_->topology);
     InfoPanel->SetCaption(QString());
     ObjectFilterChanged();
     return true;
@@ -273,7 +274,7 @@ void TRuleAtlasForm::SoupClick() {
     if (rule == nullptr) return;
     const auto sample = rule->FirstSample(rule->CommonFate());
     if (!sample || !actions_.placeBoard) return;
-    actions_.placeBoard(*MakeSoup(sample->root, sample->soup, rule->rules));
+    actions_.placeBoard(*MakeSoup(sample->root, sample->soup, rule->rules), atlas_->topology);
 }
 
 // Keeps the point at the middle of the view where it was on the mosaic.

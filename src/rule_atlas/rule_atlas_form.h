@@ -29,7 +29,8 @@ class TAtlasMosaicView;
 // the history, and put a board in place of the current one, also one step.
 struct TRuleAtlasActions {
     std::function<void(const TRuleTable&)> applyRules;
-    std::function<void(const TBoardState&)> placeBoard;
+    // A sample soup, with the topology the atlas's census ran it on.
+    std::function<void(const TBoardState&, TTopology)> placeBoard;
 };
 
 // "規則一覧": the atlas mosaic of every rule, to zoom, scroll and filter, with

@@ -74,16 +74,17 @@ void TForm1::RuleClicked(std::int32_t count, std::int32_t code) {
     ApplyRules(rules);
 }
 
-void TForm1::PlaceBoard(const TBoardState& board) {
+void TForm1::PlaceBoard(const TBoardState& board, TTopology topology) {
     if (WorkerOwnsBoard()) return;
-    document.Replace(board);
+    document.Replace(board, topology);
 }
 
 TRuleAtlasForm& TForm1::RuleAtlas() {
     if (!ruleAtlas) {
         ruleAtlas = std::make_unique<TRuleAtlasForm>(
-            this, TRuleAtlasActions{[this](const TRuleTable& rules) { ApplyRules(rules); },
-                                    [this](const TBoardState& board) { PlaceBoard(board); }});
+            this,
+            TRuleAtlasActions{[this](const TRuleTable& rules) { ApplyRules(rules); },
+                              [this](const TBoardState& board, TTopology topology) { PlaceBoard(board, topology); }});
         if (const auto path = ProgramAtlas()) ruleAtlas->Open(*path);
         ruleAtlas->ShowCurrentRule(document.Board().rules);
     }

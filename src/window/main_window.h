@@ -137,7 +137,8 @@ public:
     // The rule browser's commands, each one step of the history: a whole rule
     // table, as the selectors set it; a board in place of the current one.
     void ApplyRules(const TRuleTable& rules) { autoRun->ApplyRules(rules); }
-    void PlaceBoard(const TBoardState& board);
+    // A sample soup of the rule browser, on the topology of its census.
+    void PlaceBoard(const TBoardState& board, TTopology topology);
     // The rule browser, made on first use with the atlas installed with the program.
     TRuleAtlasForm& RuleAtlas();
 

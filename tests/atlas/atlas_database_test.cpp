@@ -105,6 +105,17 @@ TEST_F(AtlasDatabase, ReadsTheObjectCountsOfACensus) {
     const auto atlas = ReadAtlas(dir / "c.sqlite");
     ASSERT_TRUE(atlas) << atlas.error().detail;
     EXPECT_TRUE(atlas->hasObjects);
+    EXPECT_EQ(atlas->topology, TTopology::Wall);
+    // A torus census says so, and counts no objects: they are told apart at the walls only.
+    {
+        TCensusDatabase torus((dir / "t.sqlite").string(), 600, "test", TTopology::Torus);
+        const std::atomic<bool> never{false};
+        RunCensusInto(torus, CensusUnits({18467}, "r", 0, 3, 4, {}), never, {}, 2);
+    }
+    const auto torus = ReadAtlas(dir / "t.sqlite");
+    ASSERT_TRUE(torus) << torus.error().detail;
+    EXPECT_EQ(torus->topology, TTopology::Torus);
+    EXPECT_TRUE(MostCommonObjects(*torus->Rule(18467)).empty());
     for (const std::int32_t number : rules) {
         SCOPED_TRACE(number);
         const TAtlasRule& rule = *atlas->Rule(number);

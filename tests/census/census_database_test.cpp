@@ -11,6 +11,7 @@
 #include <atomic>
 #include <barrier>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,24 +55,34 @@ void Census(TCensusDatabase& database, const std::vector<std::int32_t>& rules, c
 
 TEST_F(CensusDatabase, AStoppedCensusResumedEndsAsAWholeOne) {
     const std::atomic<bool> never{false};
-    {
-        TCensusDatabase whole(Path("whole.sqlite"), 300, "test");
-        Census(whole, Rules(18400, 18519), "r", 0, 5, 3, never);
+    for (const TTopology topology : {TTopology::Wall, TTopology::Torus}) {
+        SCOPED_TRACE(TopologyName(topology));
+        const std::string whole = Path("whole.sqlite") + TopologyName(topology);
+        const std::string cut = Path("cut.sqlite") + TopologyName(topology);
+        {
+            TCensusDatabase census(whole, 300, "test", topology);
+            Census(census, Rules(18400, 18519), "r", 0, 5, 3, never);
+        }
+        {
+            // Stopped after a few units, pieces of rules among them.
+            std::atomic<bool> stop{false};
+            TCensusDatabase census(cut, 300, "test", topology);
+            Census(census, Rules(18400, 18519), "r", 0, 5, 3, stop, [&](std::int64_t soups) { stop = soups >= 30; });
+            EXPECT_LT(census.SoupCount(), 720);
+            EXPECT_GE(census.SoupCount(), 30);
+        }
+        {
+            TCensusDatabase census(cut, 300, "test", topology);
+            Census(census, Rules(18400, 18519), "r", 0, 5, 3, never);
+            EXPECT_EQ(census.SoupCount(), 720);
+        }
+        EXPECT_EQ(CensusRows(cut), CensusRows(whole));
+        TCensusDatabase::Merge({cut, whole}, Path("merged.sqlite"), "test");
+        EXPECT_EQ(CensusRows(Path("merged.sqlite")), CensusRows(whole));
+        EXPECT_EQ(TCensusDatabase(Path("merged.sqlite")).Topology(), topology);
     }
-    {
-        // Stopped after a few units, pieces of rules among them.
-        std::atomic<bool> stop{false};
-        TCensusDatabase cut(Path("cut.sqlite"), 300, "test");
-        Census(cut, Rules(18400, 18519), "r", 0, 5, 3, stop, [&](std::int64_t soups) { stop = soups >= 30; });
-        EXPECT_LT(cut.SoupCount(), 720);
-        EXPECT_GE(cut.SoupCount(), 30);
-    }
-    {
-        TCensusDatabase cut(Path("cut.sqlite"), 300, "test");
-        Census(cut, Rules(18400, 18519), "r", 0, 5, 3, never);
-        EXPECT_EQ(cut.SoupCount(), 720);
-    }
-    EXPECT_EQ(CensusRows(Path("cut.sqlite")), CensusRows(Path("whole.sqlite")));
+    // The torus changes the fates: the two censuses are not one.
+    EXPECT_NE(CensusRows(Path("whole.sqlitewall")), CensusRows(Path("whole.sqlitetorus")));
 }
 
 TEST_F(CensusDatabase, ARuleGrownSoupBySoupEndsAsOneRunAtOnce) {
@@ -186,6 +197,25 @@ TEST_F(CensusDatabase, RefusesAnotherCapAndWhatIsNoCensus) {
         EXPECT_EQ(error.storedMaxGens, 300);
         EXPECT_EQ(error.maxGens, 301);
     }
+    // One topology a census, which a merge does not mix either.
+    { TCensusDatabase torus(Path("t.sqlite"), 300, "test", TTopology::Torus); }
+    const std::vector<std::function<void()>> mixes = {
+        [&] { TCensusDatabase again(Path("c.sqlite"), 300, "test", TTopology::Torus); },
+        [&] { TCensusDatabase again(Path("t.sqlite"), 300, "test"); },
+        [&] {
+            TCensusDatabase::Merge({Path("c.sqlite"), Path("t.sqlite")}, Path("m.sqlite"), "test");
+        },
+    };
+    for (const auto& mix : mixes) {
+        try {
+            mix();
+            FAIL() << "another topology accepted";
+        } catch (const TCensusError& error) {
+            EXPECT_EQ(error.code, TCensusErrorCode::OtherTopology);
+            EXPECT_NE(error.storedTopology, error.topology);
+        }
+    }
+    EXPECT_FALSE(fs::exists(Path("m.sqlite")));
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(Path("other.sqlite").c_str(), &db), SQLITE_OK);

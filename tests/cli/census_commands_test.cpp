@@ -352,6 +352,8 @@ TEST_F(CensusCommands, ACensusWithoutObjectsIsMergedForThemAndStillDrawn) {
 TEST_F(CensusCommands, ErrorsSayWhatIsWrong) {
     WriteText(dir / "text.sqlite", "not a database, only words, and more of them than a header holds......\n");
     ASSERT_EQ(Run({"census", "--rules", "5", "--soups", "0..0", "-o", "five.sqlite"}).status, 0);
+    ASSERT_EQ(Run({"census", "--rules", "5", "--soups", "1..1", "--topology", "torus", "-o", "torus.sqlite"}).status,
+              0);
     const std::vector<TErrorCase> cases = {
         {{"census", "--soups", "7..0", "-o", "x.sqlite"}, 2, "--soups 7..0: the range runs backwards"},
         {{"census", "--soups", "0-7", "-o", "x.sqlite"}, 2, "--soups 0-7: give a range FROM..TO"},
@@ -377,6 +379,13 @@ TEST_F(CensusCommands, ErrorsSayWhatIsWrong) {
         {{"census", "--rules", "5", "--soups", "0..0", "--max-gens", "7", "-o", "five.sqlite"},
          1,
          "five.sqlite: holds a census with --max-gens 1000, not 7"},
+        {{"census", "--rules", "5", "--soups", "0..0", "--topology", "torus", "-o", "five.sqlite"},
+         1,
+         "five.sqlite: holds a census with --topology wall, not torus; one database keeps one topology"},
+        {{"merge", "five.sqlite", "torus.sqlite", "-o", "x.sqlite"},
+         1,
+         "torus.sqlite: holds a census with --topology torus, not wall"},
+        {{"census", "--topology", "klein", "-o", "x.sqlite"}, 2, "--topology: klein not in {wall,torus}"},
         {{"census", "--rules", "5", "-o", "no/such/folder/x.sqlite"}, 1, "no/such/folder/x.sqlite: cannot open"},
         {{"merge", "missing.sqlite", "-o", "x.sqlite"}, 1, "missing.sqlite: cannot open"},
         {{"merge", "text.sqlite", "-o", "x.sqlite"}, 1, "text.sqlite: not a census database"},

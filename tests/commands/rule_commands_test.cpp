@@ -259,13 +259,14 @@ TEST_F(RuleCommandsTest, TopologyIsAStepThatTheMenuTitleClipboardAndSaveFollow) 
     EXPECT_EQ(checked(), std::pair(true, false));
     EXPECT_EQ(Title(), QStringLiteral("B3/S23 Life"));
     // Taking the pattern's rule takes its torus; the cells alone leave the walls.
-    for (const auto& [button, topology] : {std::pair{QStringLiteral("いいえ(&N)"), TTopology::Wall},
-                                           std::pair{QStringLiteral("はい(&Y)"), TTopology::Torus}}) {
+    for (const auto& answer : {std::pair{QStringLiteral("いいえ(&N)"), TTopology::Wall},
+                               std::pair{QStringLiteral("はい(&Y)"), TTopology::Torus}}) {
         SetClipboardText(QStringLiteral("x = 3, y = 1, rule = B3678/S34678:T96,96\n3o!\n"));
+        const QString button = answer.first;
         AnswerInTurn({[button](QWidget* dialog) { ClickButton(dialog, button); }});
         form->MenuPaste->Click();
         ASSERT_TRUE(TakeModalSeen());
-        EXPECT_EQ(form->Document().Topology(), topology) << button.toStdString();
+        EXPECT_EQ(form->Document().Topology(), answer.second) << button.toStdString();
     }
     EXPECT_EQ(Title(), QStringLiteral("トーラス B3678/S34678 Day & Night"));
 

@@ -27,7 +27,7 @@ def soup_cells(root, index):
     return cells
 
 
-def slow_row(cells, codes, max_gens):
+def slow_row(cells, codes, max_gens, torus=False):
     """(fate, T, P, population, least, most, generations) by keeping every state whole."""
     seen, populations = {}, []
     state = cells
@@ -40,7 +40,7 @@ def slow_row(cells, codes, max_gens):
             window = populations[:generation + 1]
             return fate, t, p, populations[t], min(window), max(window), generation
         seen[key] = generation
-        state = slow_step(state, codes)
+        state = slow_step(state, codes, torus)
     return "none", None, None, populations[-1], min(populations), max(populations), max_gens
 
 
@@ -81,18 +81,19 @@ class Census(unittest.TestCase):
                     self.assertEqual((fate.fate, fate.transient, fate.period), fields[:3])
 
     def test_rows_are_those_of_the_cli_census(self):
-        for rule in ("B3/S23", "B36/S236", "B2/S2"):
-            with self.subTest(rule=rule):
+        for rule, topology in (("B3/S23", "wall"), ("B36/S236", "wall"), ("B2/S2", "wall"), ("B3/S23", "torus")):
+            with self.subTest(rule=rule, topology=topology):
                 lines = run_cli("census", "--rules", rule, "--soups", "2..6", "--root", "t", "--max-gens", 300,
-                                "--json").splitlines()
+                                "--topology", topology, "--json").splitlines()
                 expected = []
                 for line in lines:
                     row = json.loads(line)
                     self.assertEqual(zoltemia.Board(rule=row["codes"]).rule, row.pop("rule"))
                     row["rule"] = int(row.pop("codes"), 3)
                     expected.append(row)
-                rows = zoltemia.census(rule, soups=range(2, 7), root="t", max_gens=300)
+                rows = zoltemia.census(rule, soups=range(2, 7), root="t", max_gens=300, topology=topology)
                 self.assertEqual(sorted(rows, key=lambda r: r["soup"]), sorted(expected, key=lambda r: r["soup"]))
+                self.assertEqual(zoltemia.soup("t", 2, rule=rule, topology=topology).topology, topology)
 
     def test_a_census_unit_is_plain_stepping_with_the_first_soups_board_as_thumbnail(self):
         # zoltemia-census's work: the fates, and the board a rules row shows. The thread's runner is kept
@@ -102,6 +103,8 @@ class Census(unittest.TestCase):
                 first = zoltemia.soup("u", 5, rule=rule)
                 number = int("".join(map(str, first.codes)), 3)
                 fates, thumbnail = zoltemia.run_census_unit(number, "u", [5, 2], max_gens)
+                torus, _ = zoltemia.run_census_unit(number, "u", [5], max_gens, "torus")
+                self.assertEqual(torus[0][:7], slow_row(first.cells, first.codes, max_gens, torus=True))
                 rows = zoltemia.census(rule, soups=[5, 2], root="u", max_gens=max_gens)
                 for soup, fate, row in zip([5, 2], fates, rows):
                     board = zoltemia.soup("u", soup, rule=rule)

@@ -224,6 +224,13 @@ class LocalCluster(CensusTest):
         # Nothing left: no cluster is started.
         again = self.assertSucceeds(run_census(*args, "--soups", "0..9", "-o", self.path("part.sqlite")))
         self.assertIn("(110 were there already)", again.stdout)
+        # On the torus too, resumed from half.
+        torus = ["--rules", "18464..18467", "--root", "k", "--max-gens", "500", "--topology", "torus"]
+        self.cli_census("torus.sqlite", *torus, "--soups", "0..5")
+        self.cli_census("torus-part.sqlite", *torus, "--soups", "0..2")
+        self.assertSucceeds(run_census(*torus, "--soups", "0..5", "-o", self.path("torus-part.sqlite"),
+                                       "--workers", "2"))
+        self.assertSameCensus(self.path("torus-part.sqlite"), self.path("torus.sqlite"))
 
     def test_its_own_cluster_listens_on_127_0_0_1_alone(self):
         # A port the dashboard would have taken, held here: nothing may fall back from it with a warning.
@@ -311,6 +318,8 @@ class LocalCluster(CensusTest):
         self.cli_census("other.sqlite", "--rules", "5", "--soups", "0..1", "--max-gens", "100")
         for args, message in (
                 (["--rules", "5", "-o", self.path("other.sqlite")], "holds a census with --max-gens 100, not 1000"),
+                (["--rules", "5", "--max-gens", "100", "--topology", "torus", "-o", self.path("other.sqlite")],
+                 "holds a census with --topology wall, not torus"),
                 (["--rules", "5", "-o", self.path("no/such/folder.sqlite")], "cannot open"),
                 (["--rules", "5", "-o", self.path("not.sqlite")], "not a census database")):
             with self.subTest(args=args):
