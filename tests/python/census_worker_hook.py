@@ -17,10 +17,10 @@ _run = getattr(zoltemia.run_census_unit, "unhooked", zoltemia.run_census_unit)
 _mode = os.environ.get("ZOLTEMIA_TEST_WORKER", "")
 
 
-def _hooked(rule, root, soups, max_gens):
+def _hooked(rule, root, soups, max_gens, topology="wall"):
     if _mode == f"die:{rule}":
         os._exit(1)
-    fates, thumbnail = _run(rule, root, soups, max_gens)
+    fates, thumbnail = _run(rule, root, soups, max_gens, topology)
     if _mode == "slow":
         time.sleep(0.1)
     elif _mode == f"fault:{rule}":
