@@ -56,7 +56,7 @@ public:
         const std::int32_t population = PackedPopulation(atT);
         if (period > kMostSeparatedPeriod || population > kMostSeparatedPopulation)
             return std::vector<TSoupObjectCount>{{OversizeName(period, population), Whole(atT, actions, period), 1}};
-        if ((actions.birth & 1U) != 0) return std::nullopt;
+        const bool birthOnZero = (actions.birth & 1U) != 0;
         const auto phases = static_cast<std::size_t>(period);
         if (phases_.size() < phases) phases_.resize(phases);
         TPackedBoard board = atT;
@@ -75,18 +75,16 @@ public:
         const TUnlabel unlabel{*this, envelope};
         if (clusters == 0) return std::vector<TSoupObjectCount>{};
         // SeparateObjects would step each cluster alone over the cycle, past
-        // its limit: the whole cycle is one object, its cells coded.
-        if (clusters * period > kMostSeparatingSteps) {
-            std::vector<std::vector<TCellPoint>> cells(phases);
-            bool held = false;
+        // its limit, or there is one cluster, as under birth on 0 a
+        // background that comes and goes makes: the whole cycle is one object.
+        if (clusters * period > kMostSeparatingSteps || (birthOnZero && clusters == 1))
+            return std::vector<TSoupObjectCount>{WholeCycle(phases, population, actions)};
+        if (birthOnZero) return std::nullopt;
+        FindContacts(envelope);
+        if (!contacts_.empty()) {
             for (std::size_t t = 0; t < phases; ++t) {
-                EachLive(phases_[t], [&](std::int32_t x, std::int32_t y) { cells[t].push_back({x, y}); });
-                held = held || BirthBeyondEdge(phases_[t], actions);
+                if (Departs(phases_[t], phases_[(t + 1) % phases], actions)) return std::nullopt;
             }
-            return std::vector<TSoupObjectCount>{{ApgCode(cells), held, 1}};
-        }
-        for (std::size_t t = 0; t < phases; ++t) {
-            if (Departs(phases_[t], phases_[(t + 1) % phases], actions)) return std::nullopt;
         }
         SortCells(phases, clusters);
         std::vector<TSoupObjectCount> kinds;
@@ -153,30 +151,40 @@ private:
         return clusters;
     }
 
-    // Whether some cluster, run alone from `live` for one generation, would
-    // not be `next` within it. Only a cell with live neighbours of two
-    // clusters can tell: elsewhere a cell sees its own cluster alone, or no
-    // live cell, where without birth on 0 it stays dead on the board too, or
-    // it would have touched the cells that made it live.
-    bool Departs(const TBitPlanes& live, const TBitPlanes& next, const TRuleActions& actions) const {
-        bool departs = false;
-        EachLive(live, [&](std::int32_t x, std::int32_t y) {
-            if (departs) return;
+    // The cells with live neighbours of two clusters in the envelope: in any
+    // one phase, only they can have live neighbours of two clusters. Two
+    // clusters come no nearer than two cells apart.
+    void FindContacts(const TBitPlanes& envelope) {
+        contacts_.clear();
+        TBitPlanes listed{};
+        EachLive(envelope, [&](std::int32_t x, std::int32_t y) {
             const std::int32_t own = label_[At(x, y)];
             for (const auto& [dx, dy] : kRingHalf) {
                 const std::int32_t nx = x + dx, ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide || !LiveIn(live, nx, ny) ||
+                if (nx < 0 || ny < 0 || nx >= kSide || ny >= kSide || label_[At(nx, ny)] < 0 ||
                     label_[At(nx, ny)] == own)
                     continue;
                 // The cells beside both.
                 for (std::int32_t cx = std::max(x, nx) - 1; cx <= std::min(x, nx) + 1; ++cx) {
                     for (std::int32_t cy = std::max(y, ny) - 1; cy <= std::min(y, ny) + 1; ++cy) {
-                        departs = departs || CellDeparts(live, next, cx, cy, actions);
+                        if (cx < 0 || cy < 0 || cx >= kSide || cy >= kSide || LiveIn(listed, cx, cy)) continue;
+                        SetBit(listed, cx, cy);
+                        contacts_.push_back({cx, cy});
                     }
                 }
             }
         });
-        return departs;
+    }
+
+    // Whether some cluster, run alone from `live` for one generation, would
+    // not be `next` within it. Only a cell with live neighbours of two
+    // clusters can tell, so only the contacts are looked at: elsewhere a cell
+    // sees its own cluster alone, or no live cell, where without birth on 0
+    // it stays dead on the board too, or it would have touched the cells that
+    // made it live.
+    bool Departs(const TBitPlanes& live, const TBitPlanes& next, const TRuleActions& actions) const {
+        return std::any_of(contacts_.begin(), contacts_.end(),
+                           [&](const TCellPoint& cell) { return CellDeparts(live, next, cell.x, cell.y, actions); });
     }
 
     // Whether the cell at (x, y) of a cluster's run alone differs from the
@@ -212,6 +220,48 @@ private:
             if (alone != (mine && LiveIn(next, x, y))) return true;
         }
         return false;
+    }
+
+    // The whole cycle of phases_, `population` cells in the first, as one
+    // object, its cells coded unless a phase is too large for that.
+    TSoupObjectCount WholeCycle(std::size_t phases, std::int32_t population, const TRuleActions& actions) const {
+        bool held = (actions.birth & 1U) != 0;
+        bool oversize = false;
+        for (std::size_t t = 0; t < phases; ++t) {
+            held = held || BirthBeyondEdge(phases_[t], actions);
+            oversize = oversize || Oversize(phases_[t]);
+        }
+        if (oversize) return {OversizeName(static_cast<std::int64_t>(phases), population), held, 1};
+        std::vector<std::vector<TCellPoint>> cells(phases);
+        for (std::size_t t = 0; t < phases; ++t) {
+            EachLive(phases_[t], [&](std::int32_t x, std::int32_t y) { cells[t].push_back({x, y}); });
+        }
+        return {ApgCode(cells), held, 1};
+    }
+
+    // Whether the live cells' box is wider or taller than a coded object's.
+    static bool Oversize(const TBitPlanes& live) {
+        std::int32_t left = kSide, right = -1;
+        std::array<std::uint32_t, kWordsPerColumn> rows{};
+        for (std::int32_t x = 0; x < kSide; ++x) {
+            std::uint32_t any = 0;
+            for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+                const std::uint32_t word = live.word[k][static_cast<std::size_t>(x) + 1];
+                rows[k] |= word;
+                any |= word;
+            }
+            if (any == 0) continue;
+            left = std::min(left, x);
+            right = x;
+        }
+        std::int32_t top = kSide, bottom = -1;
+        for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+            if (rows[k] == 0) continue;
+            const auto base = static_cast<std::int32_t>(k * kWordBits);
+            top = std::min(top, base + __builtin_ctz(rows[k]));
+            bottom = base + static_cast<std::int32_t>(kWordBits) - 1 - __builtin_clz(rows[k]);
+        }
+        return right - left + 1 > kMostCodedSide || bottom - top + 1 > kMostCodedSide;
     }
 
     // Whether the whole cycle, one object, is held by the wall: birth on 0,
@@ -318,10 +368,10 @@ private:
             names_.clear();
             keyBytes_ = 0;
         }
-        std::vector<std::vector<TCellPoint>> phases;
-        for (std::size_t t = 0; t < own; ++t) phases.emplace_back(Begin(t, c), End(t, c));
+        spans_.clear();
+        for (std::size_t t = 0; t < own; ++t) spans_.emplace_back(Begin(t, c), End(t, c));
         keyBytes_ += key_.size();
-        return names_.emplace(key_, ApgCode(phases)).first->second;
+        return names_.emplace(key_, ApgCode(spans_)).first->second;
     }
 
     // Whether a dead cell just beyond the edge would be born in one of its
@@ -357,10 +407,12 @@ private:
         return none;
     }();
     std::vector<TCellPoint> stack_;
+    std::vector<TCellPoint> contacts_;
     std::vector<std::vector<TCellPoint>> cells_;
     std::vector<std::vector<std::int32_t>> starts_;
     std::vector<std::int32_t> fill_;
     std::vector<std::string> shapes_;
+    std::vector<TPhaseCells> spans_;
     std::string key_;
     std::unordered_map<std::string, std::string> names_;
     std::size_t keyBytes_ = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,18 @@ inline constexpr std::int32_t kMostCodedSide = 40;
 // left out; strips separated by z. No cells give "".
 std::string WechslerCode(const std::vector<TCellPoint>& cells);
 
+// One phase's cells, wherever they are kept.
+using TPhaseCells = std::span<const TCellPoint>;
+
 // The code over the phases and the 8 orientations of each: the shortest, and
 // of those the first in ASCII order.
+std::string CanonicalCode(std::span<const TPhaseCells> phases);
 std::string CanonicalCode(const std::vector<std::vector<TCellPoint>>& phases);
 
 // The object's full name from its phases (one for a still life, `period` for
 // an oscillator): xs/xp with the canonical code, or ov_s/ov_p when a phase is
 // over kMostCodedSide cells wide or tall.
+std::string ApgCode(std::span<const TPhaseCells> phases);
 std::string ApgCode(const std::vector<std::vector<TCellPoint>>& phases);
 
 // The ov_ name alone, for an object too large or too costly to code.

@@ -11,6 +11,7 @@
 #include "board_patterns.h"
 #include "census/soup.h"
 #include "census/soup_objects.h"
+#include "engine/object_separation.h"
 #include "engine/packed_board.h"
 #include "engine/rule_notation.h"
 #include "engine/rule_number.h"
@@ -64,6 +65,34 @@ TEST(SoupObjects, ClustersTwoApartGiveWhatTheSeparationGives) {
             fate.period = c.period;
             ExpectSameObjects(PackBoard(board->cells), c.rules, fate);
         }
+    }
+}
+
+// Under birth on 0 a background that comes and goes joins everything into
+// one object held by the wall: an empty board that fills and empties, and
+// soups whose cycles have a sparse phase.
+TEST(SoupObjects, BirthOnZeroBackgroundIsOneHeldObject) {
+    using namespace rule_letters;
+    struct TCase {
+        TRuleTable rules;
+        TPackedBoard start;
+    };
+    const std::vector<TCase> cases = {
+        {{B, D, D, D, D, D, D, D, D}, TPackedBoard{}},
+        {RuleOfNumber(3563), PackSoup(SoupBits("objects", 0))}, // period 2
+        {RuleOfNumber(1376), PackSoup(SoupBits("objects", 0))}, // period 120
+    };
+    for (const TCase& c : cases) {
+        const TRuleTable& rules = c.rules;
+        SCOPED_TRACE(FormatRule(rules));
+        TPackedBoard atT{};
+        const TSoupFate fate = TSoupRunner(1000).Run(c.start, RuleActions(rules), nullptr, &atT);
+        ASSERT_EQ(fate.kind, TFateKind::Oscillates);
+        // The sparse phase: a full one is one object by its size alone.
+        ASSERT_LE(PackedPopulation(atT), kMostSeparatedPopulation);
+        EXPECT_EQ(CycleObjects(atT, rules, fate),
+                  (std::vector<TSoupObjectCount>{{"ov_p" + std::to_string(fate.period), true, 1}}));
+        ExpectSameObjects(atT, rules, fate);
     }
 }
 

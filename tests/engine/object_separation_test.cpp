@@ -151,6 +151,41 @@ TEST(ObjectNames, WechslerDetails) {
     EXPECT_EQ(ApgCode({CellsOfPlaintext(std::string(41, 'O'))}), "ov_s41");
 }
 
+// The canonical code against the plain way: every phase turned cell by cell
+// into each orientation and coded, the shortest kept, then the first in
+// ASCII order. Random phases of every box up to 40 x 40 and past it, with
+// several phases, so that a phase other than the first may win.
+TEST(ObjectNames, CanonicalCodeAgreesWithEveryOrientationCoded) {
+    const auto plain = [](const std::vector<std::vector<TCellPoint>>& phases) {
+        std::string best;
+        for (std::size_t t = 0; t < phases.size(); ++t) {
+            for (std::int32_t o = 0; o < 8; ++o) {
+                std::string code = WechslerCode(Orient(phases[t], o));
+                if ((t == 0 && o == 0) || code.size() < best.size() || (code.size() == best.size() && code < best))
+                    best = code;
+            }
+        }
+        return best;
+    };
+    std::mt19937 random(29);
+    for (std::int32_t round = 0; round < 3000; ++round) {
+        const std::int32_t width = 1 + static_cast<std::int32_t>(random() % (round % 10 == 0 ? 70 : 12));
+        const std::int32_t height = 1 + static_cast<std::int32_t>(random() % (round % 7 == 0 ? 70 : 12));
+        const std::uint32_t density = 1 + random() % 6;
+        std::vector<std::vector<TCellPoint>> phases(1 + random() % 4);
+        for (auto& phase : phases) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                for (std::int32_t y = 0; y < height; ++y) {
+                    if (random() % density == 0) phase.push_back({x + 7, y + 3});
+                }
+            }
+            if (phase.empty()) phase.push_back({7, 3});
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(CanonicalCode(phases), plain(phases));
+    }
+}
+
 // The board stepped until it is on its cycle, with its period; from a plain
 // run that keeps every state.
 struct TCycle {
