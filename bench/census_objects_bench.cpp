@@ -3,20 +3,29 @@
 // every Nth, from ZOLTEMIA_BENCH_RULE_STRIDE) x 8 soups with a cap of 1,000
 // generations, run as a census worker runs them, with and without taking
 // each final cycle apart into objects. One thread, no database, so that the
-// ratio is the work alone.
+// ratio is the work alone. On the instruction set the step picks here and on
+// AVX2 where that is another.
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "census/census_run.h"
 #include "engine/generation.h"
 #include "engine/rule_number.h"
+#include "step_targets.h"
 
 namespace {
 
 constexpr std::int64_t kSoups = 8;
 constexpr std::int64_t kCap = 1000;
+constexpr int kRepetitions = 5;
 
 std::vector<TCensusUnit> SampledUnits() {
     const char* stride = std::getenv("ZOLTEMIA_BENCH_RULE_STRIDE");
@@ -26,9 +35,9 @@ std::vector<TCensusUnit> SampledUnits() {
     return CensusUnits(rules, "zoltemia", 0, kSoups - 1, kSoups, {});
 }
 
-void BM_CensusOfSampledRules(benchmark::State& state) {
-    const bool objects = state.range(0) != 0;
+void CensusOfSampledRules(benchmark::State& state, bool objects, std::int64_t target) {
     static const std::vector<TCensusUnit> units = SampledUnits();
+    hwy::SetSupportedTargetsForTest(target);
     TSoupRunner runner(kCap);
     std::int64_t found = 0;
     for (auto _ : state) {
@@ -42,7 +51,65 @@ void BM_CensusOfSampledRules(benchmark::State& state) {
     state.counters["soups/s"] =
         benchmark::Counter(static_cast<double>(units.size() * kSoups), benchmark::Counter::kIsIterationInvariantRate);
     state.SetLabel(StepInstructionSet());
+    hwy::SetSupportedTargetsForTest(0);
 }
-BENCHMARK(BM_CensusOfSampledRules)->ArgName("objects")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
+
+double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+std::string Name(const std::string& target, bool objects) {
+    return "census on " + target + "/objects:" + (objects ? "1" : "0");
+}
+
+// The console table as usual, then with / without objects for every
+// instruction set, from the least and the median of the repetitions.
+class TObjectsSummary : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Aggregate) continue;
+            seconds_[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
+    }
+
+    void PrintRatios(const std::vector<std::string>& targets) const {
+        std::printf("\nseconds (CPU time) of %d repetitions, least and median, and what the objects add\n",
+                    kRepetitions);
+        for (const std::string& target : targets) {
+            for (const char* statistic : {"min", "median"}) {
+                const auto& seconds = seconds_.at(statistic);
+                const double without = seconds.at(Name(target, false));
+                const double with = seconds.at(Name(target, true));
+                std::printf("%-8s %-6s without %7.2f  with %7.2f  +%.1f %%\n", target.c_str(), statistic, without, with,
+                            (with / without - 1.0) * 100.0);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> seconds_;
+};
 
 } // namespace
+
+int main(int argc, char** argv) {
+    if (!InitializeInterleaved(argc, argv)) return 1;
+    const std::vector<std::pair<std::string, std::int64_t>> targets = StepTargets();
+    std::vector<std::string> names;
+    for (const auto& [name, target] : targets) {
+        names.push_back(name);
+        for (const bool objects : {false, true}) {
+            benchmark::RegisterBenchmark(Name(name, objects).c_str(), CensusOfSampledRules, objects, target)
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1)
+                ->Repetitions(kRepetitions)
+                ->ComputeStatistics("min", Least)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+    TObjectsSummary reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios(names);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -22,6 +22,7 @@
 #include "engine/generation.h"
 #include "engine/packed_board.h"
 #include "engine/topology.h"
+#include "step_targets.h"
 
 namespace {
 
@@ -137,22 +138,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    // The repetitions of all benchmarks interleaved at random, so that a
-    // change of load on a shared machine falls on wall and torus alike; a
-    // later flag on the command line still wins.
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-
-    // The step's own choice here, and AVX2 forced when the processor has more.
-    std::vector<std::pair<std::string, std::int64_t>> targets = {{StepInstructionSet(), 0}};
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-        if (target == HWY_AVX2 && targets.front().first != hwy::TargetName(target))
-            targets.emplace_back(hwy::TargetName(target), target);
-    }
+    // Wall and torus alike meet whatever load the machine has.
+    if (!InitializeInterleaved(argc, argv)) return 1;
+    const std::vector<std::pair<std::string, std::int64_t>> targets = StepTargets();
     std::printf("The step runs on %s here\n", StepInstructionSet());
 
     std::vector<std::string> names;

@@ -70,6 +70,10 @@ public:
                     envelope.word[k][i] |= board.live.word[k][i];
             }
         }
+        // Under birth on 0 a background that comes and goes covers the board:
+        // one cluster, without labelling every cell.
+        if (birthOnZero && Full(envelope))
+            return std::vector<TSoupObjectCount>{WholeCycle(phases, population, actions)};
         const std::int32_t clusters = Label(envelope);
         // Only the envelope's labels are set: they are cleared again on the way out.
         const TUnlabel unlabel{*this, envelope};
@@ -86,11 +90,13 @@ public:
                 if (Departs(phases_[t], phases_[(t + 1) % phases], actions)) return std::nullopt;
             }
         }
-        SortCells(phases, clusters);
+        MaskClusters(envelope, clusters);
         std::vector<TSoupObjectCount> kinds;
         for (std::int32_t c = 0; c < clusters; ++c) {
             const std::size_t own = OwnPeriod(c, phases);
-            TSoupObjectCount object{Name(c, own), HeldByWall(c, own, actions), 1};
+            TakeCells(c, own);
+            const bool held = masks_[static_cast<std::size_t>(c)].TouchesEdge() && HeldByWall(own, actions);
+            TSoupObjectCount object{Name(own), held, 1};
             const auto same = std::find_if(kinds.begin(), kinds.end(), [&](const TSoupObjectCount& kind) {
                 return kind.name == object.name && kind.heldByWall == object.heldByWall;
             });
@@ -107,7 +113,8 @@ public:
     }
 
 private:
-    static std::size_t At(std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(y * kSide + x); }
+    // Column by column, as EachLive goes.
+    static std::size_t At(std::int32_t x, std::int32_t y) { return static_cast<std::size_t>(x * kSide + y); }
 
     class TUnlabel {
     public:
@@ -239,6 +246,15 @@ private:
         return {ApgCode(cells), held, 1};
     }
 
+    static bool Full(const TBitPlanes& plane) {
+        for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+            for (std::size_t i = 1; i <= static_cast<std::size_t>(kSide); ++i) {
+                if (plane.word[k][i] != ~std::uint32_t{0}) return false;
+            }
+        }
+        return true;
+    }
+
     // Whether the live cells' box is wider or taller than a coded object's.
     static bool Oversize(const TBitPlanes& live) {
         std::int32_t left = kSide, right = -1;
@@ -303,58 +319,104 @@ private:
         return false;
     }
 
-    // Each phase's live cells grouped by cluster, column by column within one.
-    void SortCells(std::size_t phases, std::int32_t clusters) {
-        if (cells_.size() < phases) {
-            cells_.resize(phases);
-            starts_.resize(phases);
+    // A cluster's cells in the envelope, as bits of the columns it spans.
+    struct TClusterMask {
+        std::int32_t left = kSide;
+        std::int32_t right = -1;
+        std::int32_t top = kSide;
+        std::int32_t bottom = -1;
+        std::size_t offset = 0; // of column `left`'s first word in maskWords_
+
+        bool TouchesEdge() const { return left == 0 || top == 0 || right == kSide - 1 || bottom == kSide - 1; }
+    };
+
+    void MaskClusters(const TBitPlanes& envelope, std::int32_t clusters) {
+        masks_.assign(static_cast<std::size_t>(clusters), TClusterMask{});
+        EachLive(envelope, [&](std::int32_t x, std::int32_t y) {
+            TClusterMask& mask = masks_[static_cast<std::size_t>(label_[At(x, y)])];
+            mask.left = std::min(mask.left, x);
+            mask.right = std::max(mask.right, x);
+            mask.top = std::min(mask.top, y);
+            mask.bottom = std::max(mask.bottom, y);
+        });
+        std::size_t words = 0;
+        for (TClusterMask& mask : masks_) {
+            mask.offset = words;
+            words += static_cast<std::size_t>(mask.right - mask.left + 1) * kWordsPerColumn;
         }
-        for (std::size_t t = 0; t < phases; ++t) {
-            std::vector<std::int32_t>& start = starts_[t];
-            start.assign(static_cast<std::size_t>(clusters) + 1, 0);
-            EachLive(phases_[t], [&](std::int32_t x, std::int32_t y) { ++start[label_[At(x, y)] + 1]; });
-            for (std::int32_t c = 0; c < clusters; ++c) start[c + 1] += start[c];
-            cells_[t].resize(static_cast<std::size_t>(start.back()));
-            fill_.assign(start.begin(), start.end() - 1);
-            EachLive(phases_[t], [&](std::int32_t x, std::int32_t y) {
-                cells_[t][static_cast<std::size_t>(fill_[label_[At(x, y)]]++)] = {x, y};
-            });
-        }
+        maskWords_.assign(words, 0);
+        EachLive(envelope, [&](std::int32_t x, std::int32_t y) {
+            const TClusterMask& mask = masks_[static_cast<std::size_t>(label_[At(x, y)])];
+            maskWords_[MaskWord(mask, x, static_cast<std::size_t>(y) / kWordBits)] |= 1U << (y % kWordBits);
+        });
     }
 
-    const TCellPoint* Begin(std::size_t t, std::int32_t c) const {
-        return cells_[t].data() + starts_[t][static_cast<std::size_t>(c)];
-    }
-    const TCellPoint* End(std::size_t t, std::int32_t c) const {
-        return cells_[t].data() + starts_[t][static_cast<std::size_t>(c) + 1];
+    static std::size_t MaskWord(const TClusterMask& mask, std::int32_t x, std::size_t k) {
+        return mask.offset + static_cast<std::size_t>(x - mask.left) * kWordsPerColumn + k;
     }
 
     // The first phase in which the cluster is as in phase 0, else the cycle's.
     std::size_t OwnPeriod(std::int32_t c, std::size_t phases) const {
+        const TClusterMask& mask = masks_[static_cast<std::size_t>(c)];
+        const auto same = [&](const TBitPlanes& a, const TBitPlanes& b) {
+            for (std::int32_t x = mask.left; x <= mask.right; ++x) {
+                for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+                    const auto i = static_cast<std::size_t>(x) + 1;
+                    if (((a.word[k][i] ^ b.word[k][i]) & maskWords_[MaskWord(mask, x, k)]) != 0) return false;
+                }
+            }
+            return true;
+        };
         for (std::size_t t = 1; t < phases; ++t) {
-            if (std::equal(Begin(0, c), End(0, c), Begin(t, c), End(t, c))) return t;
+            if (same(phases_[t], phases_[0])) return t;
         }
         return phases;
     }
+
+    // The cluster's live cells in each of its first `own` phases, column by
+    // column, for Begin and End.
+    void TakeCells(std::int32_t c, std::size_t own) {
+        if (cells_.size() < own) cells_.resize(own);
+        const TClusterMask& mask = masks_[static_cast<std::size_t>(c)];
+        for (std::size_t t = 0; t < own; ++t) {
+            std::vector<TCellPoint>& cells = cells_[t];
+            cells.clear();
+            for (std::int32_t x = mask.left; x <= mask.right; ++x) {
+                for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
+                    std::uint32_t word =
+                        phases_[t].word[k][static_cast<std::size_t>(x) + 1] & maskWords_[MaskWord(mask, x, k)];
+                    while (word != 0) {
+                        cells.push_back({x, static_cast<std::int32_t>(k * kWordBits) + __builtin_ctz(word)});
+                        word &= word - 1;
+                    }
+                }
+            }
+        }
+    }
+
+    const TCellPoint* Begin(std::size_t t) const { return cells_[t].data(); }
+    const TCellPoint* End(std::size_t t) const { return cells_[t].data() + cells_[t].size(); }
 
     // Its apgcode, from the names already found for the same phases: a name
     // depends only on the shapes of the phases, each wherever it lies, not
     // on their order (every phase in every orientation is tried), so the same
     // oscillator met in another phase or place is named once.
-    std::string Name(std::int32_t c, std::size_t own) {
+    std::string Name(std::size_t own) {
         constexpr std::size_t kMostKeyBytes = std::size_t{1} << 26; // kept names, key bytes in all
         shapes_.resize(own);
         for (std::size_t t = 0; t < own; ++t) {
-            std::int32_t left = kSide, top = kSide;
-            for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
-                left = std::min(left, cell->x);
-                top = std::min(top, cell->y);
-            }
+            const TCellPoint* const begin = Begin(t);
+            const TCellPoint* const end = End(t);
+            // Column by column: the first cell is in the leftmost column.
+            const std::int32_t left = begin == end ? 0 : begin->x;
+            std::int32_t top = kSide;
+            for (const TCellPoint* cell = begin; cell != end; ++cell) top = std::min(top, cell->y);
             std::string& shape = shapes_[t];
-            shape.clear();
-            for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
-                shape += static_cast<char>(cell->x - left);
-                shape += static_cast<char>(cell->y - top);
+            shape.resize(2 * static_cast<std::size_t>(end - begin));
+            std::size_t at = 0;
+            for (const TCellPoint* cell = begin; cell != end; ++cell) {
+                shape[at++] = static_cast<char>(cell->x - left);
+                shape[at++] = static_cast<char>(cell->y - top);
             }
         }
         std::sort(shapes_.begin(), shapes_.begin() + static_cast<std::ptrdiff_t>(own));
@@ -368,24 +430,30 @@ private:
             names_.clear();
             keyBytes_ = 0;
         }
-        spans_.clear();
-        for (std::size_t t = 0; t < own; ++t) spans_.emplace_back(Begin(t, c), End(t, c));
         keyBytes_ += key_.size();
-        return names_.emplace(key_, ApgCode(spans_)).first->second;
+        return names_.emplace(key_, ApgCode(PhaseSpans(own))).first->second;
+    }
+
+    // The cluster's cells in its first `own` phases.
+    const std::vector<TPhaseCells>& PhaseSpans(std::size_t own) {
+        spans_.clear();
+        for (std::size_t t = 0; t < own; ++t) spans_.emplace_back(Begin(t), End(t));
+        return spans_;
     }
 
     // Whether a dead cell just beyond the edge would be born in one of its
-    // phases, as SeparateObjects marks an object held by the wall.
-    bool HeldByWall(std::int32_t c, std::size_t own, const TRuleActions& actions) {
+    // phases, as SeparateObjects marks an object held by the wall. Only a
+    // cluster that reaches the edge in some phase can be.
+    bool HeldByWall(std::size_t own, const TRuleActions& actions) {
         const auto onEdge = [](const TCellPoint& cell) {
             return cell.x == 0 || cell.y == 0 || cell.x == kSide - 1 || cell.y == kSide - 1;
         };
         for (std::size_t t = 0; t < own; ++t) {
-            if (std::none_of(Begin(t, c), End(t, c), onEdge)) continue;
+            if (std::none_of(Begin(t), End(t), onEdge)) continue;
             // Live neighbours of the cells beyond each edge, index i + 1 for i = -1..96.
             std::array<std::array<std::int32_t, kSide + 2>, 4> beyond{};
             bool any = false;
-            for (const TCellPoint* cell = Begin(t, c); cell != End(t, c); ++cell) {
+            for (const TCellPoint* cell = Begin(t); cell != End(t); ++cell) {
                 const auto mark = [&](std::size_t edge, std::int32_t along) {
                     for (std::int32_t d = -1; d <= 1; ++d) ++beyond[edge][static_cast<std::size_t>(along + d + 1)];
                     any = true;
@@ -408,9 +476,9 @@ private:
     }();
     std::vector<TCellPoint> stack_;
     std::vector<TCellPoint> contacts_;
+    std::vector<TClusterMask> masks_;
+    std::vector<std::uint32_t> maskWords_;
     std::vector<std::vector<TCellPoint>> cells_;
-    std::vector<std::vector<std::int32_t>> starts_;
-    std::vector<std::int32_t> fill_;
     std::vector<std::string> shapes_;
     std::vector<TPhaseCells> spans_;
     std::string key_;
