@@ -77,9 +77,10 @@ public:
                     kRepetitions);
         for (const std::string& target : targets) {
             for (const char* statistic : {"min", "median"}) {
-                const auto& seconds = seconds_.at(statistic);
-                const double without = seconds.at(Name(target, false));
-                const double with = seconds.at(Name(target, true));
+                // A filter may have left out either.
+                const double without = Seconds(statistic, Name(target, false));
+                const double with = Seconds(statistic, Name(target, true));
+                if (without <= 0.0 || with <= 0.0) continue;
                 std::printf("%-8s %-6s without %7.2f  with %7.2f  +%.1f %%\n", target.c_str(), statistic, without, with,
                             (with / without - 1.0) * 100.0);
             }
@@ -87,6 +88,14 @@ public:
     }
 
 private:
+    // 0 where there is none.
+    double Seconds(const std::string& statistic, const std::string& name) const {
+        const auto table = seconds_.find(statistic);
+        if (table == seconds_.end()) return 0.0;
+        const auto found = table->second.find(name);
+        return found == table->second.end() ? 0.0 : found->second;
+    }
+
     std::map<std::string, std::map<std::string, double>> seconds_;
 };
 
