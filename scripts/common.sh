@@ -60,11 +60,13 @@ configure_release_build() {
 # The one sanitizer build: clang with AddressSanitizer and UndefinedBehavior-
 # Sanitizer, libFuzzer's coverage hooks in our libraries, the fuzzers and the
 # tests. test.sh runs the tests in it and fuzz.sh the fuzzers, so it is built
-# once. -O1 without NDEBUG: assertions stay on, as in a debug build. A unity
-# build, as test.sh's other trees.
+# once. -O1 without NDEBUG: assertions stay on, as in a debug build. Line
+# tables only: the sanitizers' stacks name every file and line, and the tree
+# compiles a tenth faster than with full debug information. A unity build, as
+# test.sh's other trees.
 configure_sanitizer_build() {
   configure_build "$ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" -DZOLTEMIA_FUZZ=ON -DZOLTEMIA_BENCH=OFF -DZOLTEMIA_WERROR=ON \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only" -DZOLTEMIA_FUZZ=ON -DZOLTEMIA_BENCH=OFF -DZOLTEMIA_WERROR=ON \
     -DCMAKE_UNITY_BUILD=ON "$@"
 }
 
