@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "aggregate_reporter.h"
 #include "census/census_run.h"
 #include "engine/generation.h"
 #include "engine/rule_number.h"
@@ -54,49 +55,28 @@ void CensusOfSampledRules(benchmark::State& state, bool objects, std::int64_t ta
     hwy::SetSupportedTargetsForTest(0);
 }
 
-double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
 std::string Name(const std::string& target, bool objects) {
     return "census on " + target + "/objects:" + (objects ? "1" : "0");
 }
 
 // The console table as usual, then with / without objects for every
 // instruction set, from the least and the median of the repetitions.
-class TObjectsSummary : public benchmark::ConsoleReporter {
+class TObjectsSummary : public TAggregateReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate) continue;
-            seconds_[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-    }
-
     void PrintRatios(const std::vector<std::string>& targets) const {
         std::printf("\nseconds (CPU time) of %d repetitions, least and median, and what the objects add\n",
                     kRepetitions);
         for (const std::string& target : targets) {
             for (const char* statistic : {"min", "median"}) {
                 // A filter may have left out either.
-                const double without = Seconds(statistic, Name(target, false));
-                const double with = Seconds(statistic, Name(target, true));
-                if (without <= 0.0 || with <= 0.0) continue;
-                std::printf("%-8s %-6s without %7.2f  with %7.2f  +%.1f %%\n", target.c_str(), statistic, without, with,
-                            (with / without - 1.0) * 100.0);
+                const std::optional<double> without = Find(statistic, Name(target, false));
+                const std::optional<double> with = Find(statistic, Name(target, true));
+                if (!without || !with || *without <= 0.0) continue;
+                std::printf("%-8s %-6s without %7.2f  with %7.2f  +%.1f %%\n", target.c_str(), statistic, *without,
+                            *with, (*with / *without - 1.0) * 100.0);
             }
         }
     }
-
-private:
-    // 0 where there is none.
-    double Seconds(const std::string& statistic, const std::string& name) const {
-        const auto table = seconds_.find(statistic);
-        if (table == seconds_.end()) return 0.0;
-        const auto found = table->second.find(name);
-        return found == table->second.end() ? 0.0 : found->second;
-    }
-
-    std::map<std::string, std::map<std::string, double>> seconds_;
 };
 
 } // namespace

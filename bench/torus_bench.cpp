@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "aggregate_reporter.h"
 #include "boards.h"
 #include "engine/board_state.h"
 #include "engine/generation.h"
@@ -76,8 +77,6 @@ void PackedBench(benchmark::State& state, const TBoardKind& kind, TTopology topo
 // the least of them is the step's own cost, their median the typical one.
 constexpr int kRepetitions = 15;
 
-double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
 using TStepBench = void (*)(benchmark::State&, const TBoardKind&, TTopology, std::int64_t);
 const std::pair<const char*, TStepBench> kSteps[] = {{"record", RecordBench}, {"packed", PackedBench}};
 
@@ -87,16 +86,8 @@ std::string Name(const char* step, const std::string& target, TTopology topology
 
 // The console table as usual, then torus / wall for every step, instruction
 // set and board, from the medians of the repetitions.
-class TTorusSummary : public benchmark::ConsoleReporter {
+class TTorusSummary : public TAggregateReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Aggregate) continue;
-            micros_[run.aggregate_name][run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-    }
-
     void PrintRatios(const std::vector<std::string>& targets) const {
         std::printf("\nµs per generation (CPU time) of %d repetitions, least and median, and the torus's cost\n",
                     kRepetitions);
@@ -122,17 +113,6 @@ public:
             }
         }
     }
-
-private:
-    std::optional<double> Find(const std::string& statistic, const std::string& name) const {
-        const auto table = micros_.find(statistic);
-        if (table == micros_.end()) return std::nullopt;
-        const auto found = table->second.find(name);
-        if (found == table->second.end()) return std::nullopt;
-        return found->second;
-    }
-
-    std::map<std::string, std::map<std::string, double>> micros_; // by statistic, then by benchmark
 };
 
 } // namespace
