@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/topology_option.h"
 #include "options/census_options.h"
 
 // zoltemia-cli soup [--root R] --index I -o OUT [--rule RULE]: soup I of root

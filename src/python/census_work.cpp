@@ -16,6 +16,7 @@
 #include "engine/fate.h"
 #include "python/integer_argument.h"
 #include "python/python_errors.h"
+#include "python/rule_argument.h"
 
 namespace py = pybind11;
 
