@@ -9,8 +9,10 @@
 namespace {
 
 constexpr std::string_view kDigits = "0123456789abcdefghijklmnopqrstuv";
+// After 'y', a run of 4 to 39 empty columns counts in base 36: y0 is 4, yz 39.
+constexpr std::string_view kRunDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 constexpr std::int32_t kStripRows = 5;
-constexpr std::int32_t kLongestRun = 39; // "yv"
+constexpr std::int32_t kLongestRun = 4 + static_cast<std::int32_t>(kRunDigits.size()) - 1; // "yz"
 
 void AppendZeros(std::string& code, std::int32_t run) {
     while (run > 0) {
@@ -23,7 +25,7 @@ void AppendZeros(std::string& code, std::int32_t run) {
             code += 'x';
         } else {
             code += 'y';
-            code += kDigits[static_cast<std::size_t>(part - 4)];
+            code += kRunDigits[static_cast<std::size_t>(part - 4)];
         }
         run -= part;
     }

@@ -24,7 +24,7 @@ inline constexpr std::int32_t kMostCodedSide = 40;
 // The extended Wechsler format of the cells as they lie, moved to the corner
 // of their box: strips of five rows from the top, each column of a strip a
 // digit 0-9 or letter a-v (bit 0 the strip's top row); runs of empty columns
-// shortened to w (2), x (3) or y and a digit (4 to 39); trailing empty columns
+// shortened to w (2), x (3) or y and a digit 0-9 or letter a-z (4 to 39); trailing empty columns
 // left out; strips separated by z. No cells give "".
 std::string WechslerCode(const std::vector<TCellPoint>& cells);
 

@@ -328,6 +328,81 @@ TEST(ObjectNames, CodedUpTo40By40) {
     }
 }
 
+// A plain reader of the extended Wechsler format, written from its
+// definition: 0-9 and a-v a column of the strip, w and x two and three empty
+// columns, y and a base-36 digit 4 to 39 of them, z the next strip.
+std::vector<TCellPoint> DecodeWechsler(const std::string& code) {
+    const std::string digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::vector<TCellPoint> cells;
+    std::int32_t x = 0, strip = 0;
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == 'z') {
+            x = 0;
+            ++strip;
+        } else if (c == 'w' || c == 'x') {
+            x += c == 'w' ? 2 : 3;
+        } else if (c == 'y') {
+            const std::size_t run = i + 1 < code.size() ? digits.find(code[++i]) : std::string::npos;
+            EXPECT_NE(run, std::string::npos) << code;
+            if (run == std::string::npos) return {};
+            x += 4 + static_cast<std::int32_t>(run);
+        } else {
+            const std::size_t bits = digits.find(c);
+            EXPECT_LT(bits, 32U) << code;
+            if (bits >= 32U) return {};
+            for (std::int32_t row = 0; row < 5; ++row) {
+                if ((bits >> row & 1U) != 0) cells.push_back({x, strip * 5 + row});
+            }
+            ++x;
+        }
+    }
+    std::sort(cells.begin(), cells.end(),
+              [](TCellPoint a, TCellPoint b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    return cells;
+}
+
+// Every run of empty columns, short and past the longest one letter holds,
+// reads back as the same cells, written only in the format's characters.
+TEST(ObjectNames, EveryRunOfEmptyColumnsReadsBack) {
+    for (std::int32_t run = 1; run <= 80; ++run) {
+        const std::vector<TCellPoint> cells = {{0, 0}, {run + 1, 0}};
+        const std::string code = WechslerCode(cells);
+        EXPECT_EQ(code.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz"), std::string::npos) << run;
+        EXPECT_EQ(DecodeWechsler(code), cells) << run << ": " << code;
+    }
+    EXPECT_EQ(WechslerCode({{0, 0}, {37, 0}}), "1yw1");
+    EXPECT_EQ(WechslerCode({{0, 0}, {39, 0}}), "1yy1");
+    EXPECT_EQ(WechslerCode({{0, 0}, {40, 0}}), "1yz1");
+    EXPECT_EQ(WechslerCode({{0, 0}, {41, 0}}), "1yz01");
+}
+
+// The outline of a square of every side up to the largest coded, a still life
+// where every count keeps: named from the separation, its code reads back as
+// the outline.
+TEST(ObjectNames, SquareOutlinesOfEverySide) {
+    using namespace rule_letters;
+    const TRuleTable keepAll = {K, K, K, K, K, K, K, K, K};
+    for (std::int32_t side = 1; side <= kMostCodedSide + 1; ++side) {
+        std::vector<TCellPoint> outline;
+        for (std::int32_t x = 0; x < side; ++x) {
+            for (std::int32_t y = 0; y < side; ++y) {
+                if (x == 0 || y == 0 || x == side - 1 || y == side - 1) outline.push_back({x, y});
+            }
+        }
+        auto board = BoardOf(outline, 3, 5, keepAll);
+        const std::vector<TLifeObject> objects = ObjectsOf(*board, 1);
+        ASSERT_EQ(objects.size(), 1U) << side;
+        const std::string prefix = "xs" + std::to_string(outline.size()) + "_";
+        if (side > kMostCodedSide) {
+            EXPECT_EQ(objects[0].name, "ov_s" + std::to_string(outline.size()));
+            continue;
+        }
+        ASSERT_EQ(objects[0].name.substr(0, prefix.size()), prefix) << side;
+        EXPECT_EQ(DecodeWechsler(objects[0].name.substr(prefix.size())), outline) << side << ": " << objects[0].name;
+    }
+}
+
 TEST(ObjectSeparation, EmptyAndNoCycleHaveNone) {
     auto empty = BoardWithRules(kDefaultRules);
     const TObjectSurvey none = SurveyObjects(PackBoard(empty->cells), kDefaultRules, 100);
