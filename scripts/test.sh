@@ -32,6 +32,18 @@ run_suite() {
   ctest --test-dir "$ROOT/$name" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
+# Every file compiled on its own, as a plain build compiles it (the trees below
+# are unity builds, which would hide a missing include). It parses only, at
+# the lowest priority, beside the builds and tests, in the processor time they
+# leave; its verdict is awaited before the fuzzers.
+leg "standalone compile check (starts in the background)"
+mkdir -p "$ROOT/build-standalone"
+standalone_log="$ROOT/build-standalone/check.log"
+setsid nice -n 19 bash "$ROOT/scripts/check-standalone.sh" >"$standalone_log" 2>&1 &
+standalone=$!
+# A leg that fails before the verdict ends the check with it.
+trap 'kill -- "-$standalone" 2>/dev/null || true' EXIT
+
 # The optimised build is the one packaged at the end, so the tree is built
 # twice, not three times. The benchmarks are scripts/bench.sh's, not built here.
 # The tested trees are unity builds: a batch of sources compiles the headers and
@@ -49,6 +61,13 @@ configure_build "$ROOT/build-tsan" -DZOLTEMIA_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$ROOT/build-tsan" -j "$jobs" --target run_stress_test
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp" \
   ctest --test-dir "$ROOT/build-tsan" --output-on-failure --no-tests=error -L stress -j "$jobs" --timeout 600
+
+leg "standalone compile check (its verdict)"
+if ! wait "$standalone"; then
+  cat "$standalone_log"
+  exit 1
+fi
+tail -n 1 "$standalone_log"
 
 leg "fuzzers"
 bash "$ROOT/scripts/fuzz.sh"

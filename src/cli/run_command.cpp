@@ -2,6 +2,7 @@
 #include "cli/run_command.h"
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "cli/board_output.h"
@@ -48,8 +49,17 @@ int TRunCommand::Run() const {
     }
     // The board itself may be going to standard output.
     std::FILE* summary = IsStandardStream(out) ? stderr : stdout;
-    // The record's counter wraps as the window's does; the summary does not.
-    std::fprintf(summary, "generation %lld, population %d\n", static_cast<long long>(start + generations),
+    // The record's counter is the board file's 32 bits and wraps as the
+    // window's does: the summary tells the generation written, and says so.
+    const std::int64_t reached = start + generations;
+    if (reached != board.generation) {
+        std::fprintf(stderr,
+                     "zoltemia-cli: warning: generation %lld is past %d, the most a board's counter holds; it "
+                     "wrapped round to %d\n",
+                     static_cast<long long>(reached), std::numeric_limits<std::int32_t>::max(),
+                     static_cast<int>(board.generation));
+    }
+    std::fprintf(summary, "generation %d, population %d\n", static_cast<int>(board.generation),
                  static_cast<int>(board.population));
     return kExitSuccess;
 }

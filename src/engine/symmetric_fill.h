@@ -38,7 +38,7 @@ std::span<const TBoxTransform> SymmetryGroup(TSymmetry symmetry);
 void ApplyTransform(const TBoxTransform& transform, std::int32_t w, std::int32_t h, std::int32_t& x, std::int32_t& y);
 
 struct TFillSettings {
-    std::int32_t densityPercent = 50; // 1..100
+    std::int32_t densityPercent = 50; // 0..100
     TSymmetry symmetry = TSymmetry::None;
     std::uint64_t seed = 0;
 };

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "storage/pattern_builder.h"
+
 namespace {
 
 const char* const kKeepsOnlyThree = "each count can only be birth, keep or death";
@@ -33,6 +35,11 @@ std::string ForeignTopologyName(const std::string& detail) {
         break;
     }
     return "no topology Golly knows";
+}
+
+// A pattern's side as the file asks for it; the reader counts no further than its limit.
+std::string PatternSize(std::int64_t side) {
+    return std::to_string(side) + (side >= TPatternBuilder::kLimit ? " or more" : "");
 }
 
 std::string LinePrefix(const TPatternError& error) {
@@ -142,7 +149,7 @@ std::string DescribePatternError(const TPatternError& error, TPatternFormat form
         return at + "generation " + EscapeCharacters(error.text) +
                " is beyond the generation counter, which goes from -2147483648 to 2147483647";
     case TPatternErrorCode::TooLarge:
-        return "the pattern is " + std::to_string(error.width) + " x " + std::to_string(error.height) +
+        return "the pattern is " + PatternSize(error.width) + " x " + PatternSize(error.height) +
                " cells; the board holds at most 96 x 96";
     case TPatternErrorCode::BadRule:
         return at + DescribeRuleError(error.rule);

@@ -8,13 +8,14 @@
 
 TApplication* Application = nullptr;
 
+bool InstallToolkitTexts(QTranslator& translator) {
+    return translator.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           QApplication::installTranslator(&translator);
+}
+
 TApplication::TApplication(int& argc, char** argv) : app_(argc, argv) {
-    // The toolkit's own texts (file dialogs, questions) in Japanese where a
-    // translation is installed.
-    if (translator_.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&translator_);
-    }
+    InstallToolkitTexts(translator_);
     // QApplication has removed its own options and counted down argc.
     for (int i = 1; i < argc; ++i) {
         arguments_.emplace_back(argv[i]);

@@ -9,6 +9,11 @@
 #include <QApplication>
 #include <QTranslator>
 
+// The toolkit's own texts (file dialogs, standard buttons) in the window's
+// language, where its translation is installed: loads them into `translator`
+// and installs it in the running application.
+bool InstallToolkitTexts(QTranslator& translator);
+
 // The application object: owns the toolkit's application, its title and the
 // main window, and runs the message loop.
 class TApplication {

@@ -7,6 +7,9 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,6 +50,22 @@ int RunCentred(QMessageBox& box) {
     return box.exec();
 }
 
+// The file list's dates in the window's language. The dialog's own model
+// writes them in the system locale's, English under C or C.UTF-8.
+class TDatesInWindowLanguage : public QIdentityProxyModel {
+public:
+    static constexpr int kDateColumn = 3;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (files == nullptr || role != Qt::DisplayRole || index.column() != kDateColumn) {
+            return QIdentityProxyModel::data(index, role);
+        }
+        return QLocale(QLocale::Japanese, QLocale::Japan)
+            .toString(files->lastModified(mapToSource(index)), QLocale::ShortFormat);
+    }
+};
+
 } // namespace
 
 void SetApplicationTitle(const QString& title) { TitleStore() = title; }
@@ -75,6 +94,7 @@ bool TFileDialog::Execute() {
     QFileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&icons);
+    dialog.setProxyModel(new TDatesInWindowLanguage);     // the dialog takes it as its child
     dialog.setOption(QFileDialog::HideNameFilterDetails); // show each entry's text as given
     dialog.setAcceptMode(saving_ ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode((Options & ofFileMustExist) != 0 ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -118,7 +138,7 @@ TModalResult MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons
         {mbYes, QStringLiteral("はい(&Y)"), QMessageBox::YesRole, TModalResult::mrYes},
         {mbNo, QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, TModalResult::mrNo},
         {mbOK, QStringLiteral("OK"), QMessageBox::AcceptRole, TModalResult::mrOk},
-        {mbCancel, QStringLiteral("ｷｬﾝｾﾙ"), QMessageBox::RejectRole, TModalResult::mrCancel},
+        {mbCancel, QStringLiteral("キャンセル"), QMessageBox::RejectRole, TModalResult::mrCancel},
     };
     std::vector<std::pair<const QAbstractButton*, TModalResult>> added;
     for (const Choice& choice : choices) {

@@ -12,9 +12,10 @@
 // the rest, and refuses a box larger than the board once reading is done.
 class TPatternBuilder {
 public:
-    // Large enough to name any size a file can describe, small enough that
+    // Sizes are counted exactly up to this, so that an error names the size a
+    // file asks for; a larger one is said as this "or more". Small enough that
     // sums of two never overflow.
-    static constexpr std::int64_t kLimit = INT32_MAX;
+    static constexpr std::int64_t kLimit = 1'000'000'000'000'000'000;
 
     // The box the file declares; live cells may still grow it.
     void Declare(std::int64_t width, std::int64_t height);

@@ -3,12 +3,19 @@
 
 #include <string>
 
+#include "storage/pattern_builder.h"
+
 namespace {
 
 const QString kUseBsNotation = QStringLiteral("B3/S23 のような B/S 記法で書いてください。");
 const QString kOnlyThreeOutcomes = QStringLiteral("盤面の規則は、どの数についても生・維持・死のどれかです。");
 
 QString Number(std::int64_t value) { return QString::number(value); }
+
+// A pattern's side as the file asks for it; the reader counts no further than its limit.
+QString PatternSize(std::int64_t side) {
+    return side >= TPatternBuilder::kLimit ? Number(side) + QStringLiteral(" 以上") : Number(side);
+}
 
 QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -152,8 +159,8 @@ QString PatternErrorText(const TPatternError& error, TPatternFormat format) {
         return at + QStringLiteral("世代 ") + Shown(error.text) +
                QStringLiteral(" は世代の数の範囲 (-2147483648 から 2147483647) を超えています。");
     case TPatternErrorCode::TooLarge:
-        return QStringLiteral("パターンが大きすぎます (") + Number(error.width) + QStringLiteral(" × ") +
-               Number(error.height) + QStringLiteral(")。盤面は 96 × 96 です。");
+        return QStringLiteral("パターンが大きすぎます (") + PatternSize(error.width) + QStringLiteral(" × ") +
+               PatternSize(error.height) + QStringLiteral(")。盤面は 96 × 96 です。");
     case TPatternErrorCode::BadRule:
         return at + RuleErrorText(error.rule);
     }

@@ -42,7 +42,7 @@ TFillDialog::TFillDialog(QWidget* parent, std::uint64_t proposedSeed) : QDialog(
     soup_->setObjectName(QStringLiteral("soup"));
     density_ = new QSpinBox(this);
     density_->setObjectName(QStringLiteral("density"));
-    density_->setRange(1, 100);
+    density_->setRange(0, 100); // 0 empties the box, as a fill of nothing
     density_->setValue(50);
     density_->setSuffix(QStringLiteral(" %"));
     symmetry_ = new QComboBox(this);

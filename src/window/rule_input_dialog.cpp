@@ -43,7 +43,7 @@ TRuleInputDialog::TRuleInputDialog(QWidget* owner, const TRuleTable& current) : 
     }
     layout->addWidget(Names);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("ｷｬﾝｾﾙ"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
     layout->addWidget(Buttons);
     resize(420, 420);
 

@@ -32,7 +32,11 @@ const std::vector<TWindowCommand>& TForm1::Commands() {
     using enum TCommandKind;
     using enum TWhen;
     static const std::vector<TWindowCommand> commands = {
-        {.kind = Button, .button = ButtonSlot<&TForm1::CtrButton>, .run = [](TForm1& w) { w.autoRun->StartOrStop(); }},
+        // Alt+R starts and stops a run whatever the caption's access key.
+        {.kind = Button,
+         .button = ButtonSlot<&TForm1::CtrButton>,
+         .keys = {QKeySequence(Qt::ALT | Qt::Key_R)},
+         .run = [](TForm1& w) { w.autoRun->StartOrStop(); }},
         {.kind = Button,
          .button = ButtonSlot<&TForm1::NextButton>,
          .when = BoardFree,
@@ -319,6 +323,7 @@ void TForm1::BuildMenus() {
         switch (command.kind) {
         case TCommandKind::Button:
             command.button(*this)->OnClick = [this, &command] { RunCommand(command); };
+            if (!command.keys.isEmpty()) command.button(*this)->SetKeys(command.keys);
             break;
         case TCommandKind::Submenu:
             item = submenu = barSubmenu = MainMenu1.AddSubmenu(command.caption);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,8 @@ struct StatusCase {
 TEST_F(Cli, ExitStatusesAndMessages) {
     WriteText(dir / "short.lfd", "not a board");
     WriteText(dir / "big.rle", "x = 200, y = 3\no!");
+    WriteText(dir / "far.rle", "3000000000o!");
+    WriteText(dir / "endless.rle", std::string(30, '9') + "o!");
     const std::string version = std::string("zoltemia-cli ") + ZOLTEMIA_VERSION;
     const std::vector<StatusCase> cases = {
         {{"info", "glider.rle"}, 0, "", "population: 5"},
@@ -108,6 +111,8 @@ TEST_F(Cli, ExitStatusesAndMessages) {
          1,
          "big.rle: the pattern is 200 x 3 cells; the board holds at most 96 x 96",
          ""},
+        {{"info", "far.rle"}, 1, "far.rle: the pattern is 3000000000 x 1 cells", ""},
+        {{"info", "endless.rle"}, 1, "endless.rle: the pattern is 1000000000000000000 or more x 1 cells", ""},
         {{"convert", "-", "x.lfd", "--from", "rle"}, 1, "standard input: line 1, column 1: unexpected 'h'", ""},
         // Usage errors: 2.
         {{}, 2, "A subcommand is required", ""},
@@ -152,7 +157,8 @@ TEST_F(Cli, ExitStatusesAndMessages) {
         EXPECT_NE(run.out.find(c.out), std::string::npos) << line << "\nstdout: " << run.out;
     }
     // None of them left a file behind.
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"big.rle", "glider.rle", "highlife.rle", "short.lfd"}));
+    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"big.rle", "endless.rle", "far.rle", "glider.rle",
+                                                       "highlife.rle", "short.lfd"}));
 }
 
 TEST_F(Cli, AnErrorLeavesTheOutputFileAsItWas) {
@@ -289,6 +295,22 @@ struct GollyCase {
 };
 
 // bgolly's results on its bounded 96 x 96 plane, recorded by golly/regenerate.py.
+// Past 2,147,483,647 the board's counter wraps, as the window's does: the
+// summary tells the generation the file holds, and a warning says why.
+TEST_F(Cli, TheSummaryAndTheFileAgreeWhereTheCounterWraps) {
+    auto board = OddBoard();
+    board->generation = std::numeric_limits<std::int32_t>::max();
+    WriteBoard("last.lfd", *board);
+    const TToolRun run = Run({"run", "last.lfd", "-n", "2", "-o", "next.lfd"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find(',')), "generation -2147483647");
+    EXPECT_NE(run.err.find("generation 2147483649 is past 2147483647"), std::string::npos) << run.err;
+    EXPECT_NE(Run({"info", "next.lfd"}).out.find("  generation: -2147483647\n"), std::string::npos);
+    const TToolRun within = Run({"run", "last.lfd", "-n", "0", "-o", "same.lfd"});
+    EXPECT_EQ(within.out.substr(0, within.out.find(',')), "generation 2147483647");
+    EXPECT_EQ(within.err, "");
+}
+
 TEST_F(Cli, RunsAsGollyDoesOnTheBoundedPlane) {
     const std::vector<GollyCase> cases = {{"gliders", 30},   {"gliders", 200},   {"gun", 120},
                                           {"gun", 1000},     {"replicator", 31}, {"replicator", 100},

@@ -201,9 +201,13 @@ TEST_F(FateCommands, RunSkipsCyclesExactly) {
     const TToolRun run = Run({"run", "gun.lfd", "-n", std::to_string(far), "-o", "out.lfd"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto phase = static_cast<std::size_t>(t + (far - t) % p);
-    EXPECT_EQ(run.out, "generation 1000000000000000005, population " + std::to_string(slow.populations[phase]) + "\n");
-    EXPECT_EQ(ReadBoard("out.lfd")->generation,
-              static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(far + 5))));
+    // The summary tells the generation the file holds, where the counter has
+    // wrapped; the warning the generation reached.
+    const auto written = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(far + 5)));
+    EXPECT_EQ(ReadBoard("out.lfd")->generation, written);
+    EXPECT_EQ(run.out, "generation " + std::to_string(written) + ", population " +
+                           std::to_string(slow.populations[phase]) + "\n");
+    EXPECT_NE(run.err.find("generation 1000000000000000005 is past 2147483647"), std::string::npos) << run.err;
     EXPECT_EQ(Run({"run", "gun.lfd", "-n", std::to_string(far + 1), "-o", "out.lfd"}).status, 2);
 }
 

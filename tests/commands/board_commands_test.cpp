@@ -21,7 +21,7 @@ struct Answer {
 const Answer kAnswers[] = {
     {"OK clicked", [](QWidget* d) { ClickButton(d, QStringLiteral("OK")); }, true},
     {"Enter", [](QWidget* d) { PressKey(d, Qt::Key_Return); }, true},
-    {"Cancel clicked", [](QWidget* d) { ClickButton(d, QStringLiteral("ｷｬﾝｾﾙ")); }, false},
+    {"Cancel clicked", [](QWidget* d) { ClickButton(d, QStringLiteral("キャンセル")); }, false},
     {"Esc", [](QWidget* d) { PressKey(d, Qt::Key_Escape); }, false},
 };
 
@@ -43,7 +43,7 @@ TEST_F(ClearQuestionTest, OnlyOkOrEnterClearsAndRulesSelectorsAndPrevCellsStay) 
         EXPECT_EQ(seen.title, QStringLiteral("警告"));
         EXPECT_EQ(seen.icon, QMessageBox::Warning);
         EXPECT_EQ(seen.text, QStringLiteral("現在のゲームを破棄しますか？"));
-        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ")}));
+        EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
 
         EXPECT_EQ(Selected(), selection);
         if (answer.clears) {

@@ -204,7 +204,7 @@ TEST_F(UndoTest, CommandsThatChangeNothingRecordNothing) {
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"cancelled clear",
          [&] {
-             AnswerInTurn({[](QWidget* d) { ClickButton(d, QStringLiteral("ｷｬﾝｾﾙ")); }});
+             AnswerInTurn({[](QWidget* d) { ClickButton(d, QStringLiteral("キャンセル")); }});
              form->ClearButton->click();
          }},
         {"refused board file",

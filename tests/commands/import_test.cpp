@@ -84,6 +84,8 @@ TEST_F(ImportTest, RefusedFileShowsWhyAndChangesNothing) {
     const RefusedCase cases[] = {
         {"too big", "wide.rle", text("x = 120, y = 40\no!\n"),
          QStringLiteral("パターンが大きすぎます (120 × 40)。盤面は 96 × 96 です。")},
+        {"a run past 32 bits", "long.rle", text("3000000000o!\n"),
+         QStringLiteral("パターンが大きすぎます (3000000000 × 1)。盤面は 96 × 96 です。")},
         {"birth without survival", "highlife.rle", text("x = 3, y = 3, rule = B36/S23\nbo$2bo$3o!\n"),
          QStringLiteral("1 行目: 規則 B36/S23 は使えません: 6 で誕生しますが 6 で生存しません。")},
         {"a rule on a torus", "torus.rle", text("#C a torus\nx = 1, y = 1, rule = B3/S23:T20,20\no!\n"),

@@ -186,8 +186,8 @@ TEST_F(RuleCommandsTest, PastedPatternUnderAnotherRuleAsksAndEachAnswerDoesItsPa
                                  "はい: セルと規則を貼り付けます。\nいいえ: セルだけを貼り付けます。"));
         QStringList buttons = seen.buttons; // in the style's order
         buttons.sort();
-        EXPECT_EQ(buttons,
-                  (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)"), QStringLiteral("ｷｬﾝｾﾙ")}));
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)"),
+                                        QStringLiteral("キャンセル")}));
         EXPECT_EQ(form->Board().population, answer.population);
         EXPECT_EQ(RuleNumber(form->Board().rules), answer.rule);
         EXPECT_EQ(Title().toStdString(), RuleTitle(form->Board().rules));
@@ -214,7 +214,7 @@ TEST_F(RuleCommandsTest, PastedRuleTheBoardCannotRunIsSaidAndOnlyCellsCome) {
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("規則 B36/S23 は使えません: 6 で誕生しますが 6 で生存しません。\n"
                                                     "セルだけを貼り付けます。")))
         << seen.text.toStdString();
-    EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ")}));
+    EXPECT_EQ(seen.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
     EXPECT_EQ(form->Board().population, 3);
     EXPECT_EQ(RuleNumber(form->Board().rules), kLife);
 

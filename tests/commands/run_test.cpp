@@ -111,6 +111,27 @@ TEST_F(AutoRunTest, ControlStatesThroughRunsWithAndWithoutSnapshot) {
     EXPECT_EQ(States(), undone);
 }
 
+// Alt+R starts and stops a run from the keyboard at any time, also once the
+// caption's own access key has become A, which the menu bar holds too.
+TEST_F(AutoRunTest, AltRStartsAndStopsWhateverTheCaption) {
+    ShowWindow();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    DrawCells(RPentomino(30, 30));
+    for (const QString& caption : {kRunCaption, kRunAgainCaption, kRunAgainCaption}) {
+        SCOPED_TRACE(caption.toStdString());
+        ASSERT_EQ(form->CtrButton->Caption(), caption);
+        const int from = ShownGeneration();
+        QTest::keyClick(form.get(), Qt::Key_R, Qt::AltModifier);
+        // An access key clicks its button after a moment, as a click is shown.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form->CtrButton->Caption() == kStopCaption; }, 10000));
+        ASSERT_TRUE(WaitForShownGeneration(from + 2));
+        QTest::keyClick(form.get(), Qt::Key_R, Qt::AltModifier);
+        ASSERT_TRUE(WaitForHandBack());
+    }
+    EXPECT_EQ(States(), AfterStop(false));
+}
+
 TEST_F(AutoRunTest, StopHandsBackEveryGenerationDoneAndShowsIt) {
     DrawCells(Concat(RPentomino(45, 45), Glider(5, 5)));
     form->NextButton->click();

@@ -244,6 +244,16 @@ TEST_F(SelectionTest, TheFillDialogFillsWithItsSymmetryAgainForTheSameSeedOrPlac
     ASSERT_TRUE(TakeModalSeen());
     EXPECT_TRUE(SameCells(Board().cells, MakeSoup("zoltemia", 7)->cells));
     EXPECT_EQ(Board().generation, 0);
+
+    // A density of 0 typed in is taken: a fill of nothing empties the box.
+    AnswerInTurn({FillIn([](QWidget* dialog) {
+        auto* density = dialog->findChild<QSpinBox*>(QStringLiteral("density"));
+        density->selectAll();
+        QTest::keyClicks(density, QStringLiteral("0"));
+    })});
+    form->MenuFill->Click();
+    ASSERT_TRUE(TakeModalSeen());
+    EXPECT_EQ(LiveCells(Board().cells), 0);
 }
 
 TEST_F(SelectionTest, NoBoxCommandWhileARunOwnsTheBoard) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "storage/pattern.h"
+#include "storage/pattern_builder.h"
 #include "storage/pattern_reader.h"
 #include "storage/pattern_rule.h"
 
@@ -135,9 +136,13 @@ TEST(ReadPattern, RefusesABoxBeyondTheBoardNamingItsSize) {
     const std::vector<Case> cases = {
         {"x = 200, y = 50\no!", kRle, 200, 50},
         {"x = 96, y = 97\no!", kRle, 96, 97},
-        {"x = 2, y = 2\n2o$97o!", kRle, 97, 2},                 // the cells, not the header, go too far
-        {"x = 1, y = 1\no99999999999$o!", kRle, 1, 2147483647}, // counts beyond any number
-        {"99999999999o!", kRle, 2147483647, 1},
+        {"x = 2, y = 2\n2o$97o!", kRle, 97, 2}, // the cells, not the header, go too far
+        // The size asked for, far past the board and past 32 bits.
+        {"x = 1, y = 1\no99999999999$o!", kRle, 1, 100000000000},
+        {"99999999999o!", kRle, 99999999999, 1},
+        {"x = 5000000000, y = 3\no!", kRle, 5000000000, 3},
+        // Past any size a file could mean, counted up to the reader's limit.
+        {std::string(30, '9') + "o!", kRle, TPatternBuilder::kLimit, 1},
         {std::string(97, '.') + "\n", kPlain, 97, 1},
     };
     for (const Case& c : cases) {

@@ -3,12 +3,17 @@
 // standard error, and the file list's types in Japanese.
 #include <QDir>
 #include <QFile>
+#include <QAbstractButton>
 #include <QFileSystemModel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include "modal.h"
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "qstring_print.h"
 
@@ -50,6 +55,37 @@ QStringList ShownTypes(QWidget* dialog, const QDir& folder, const QStringList& n
     return types;
 }
 
+// The date column of each name in `folder` as the dialog's list shows it.
+QStringList ShownDates(QWidget* dialog, const QStringList& names) {
+    auto* list = dialog->findChild<QTreeView*>();
+    if (list == nullptr) return {QStringLiteral("(no file list)")};
+    QStringList dates;
+    for (const QString& name : names) {
+        QString date;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QAbstractItemModel* files = list->model();
+                for (int row = 0; row < files->rowCount(list->rootIndex()); ++row) {
+                    if (files->index(row, 0, list->rootIndex()).data().toString() != name) continue;
+                    date = files->index(row, 3, list->rootIndex()).data().toString();
+                    return !date.isEmpty();
+                }
+                return false;
+            },
+            30000);
+        dates << (shown ? date : QStringLiteral("(never shown)"));
+    }
+    return dates;
+}
+
+QStringList ButtonTexts(QWidget* dialog) {
+    QStringList texts;
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty()) texts << button->text();
+    }
+    return texts;
+}
+
 TEST(Dialogs, FileDialogsAndMessageBoxesPrintNothingAndNameTypesInJapanese) {
     QTemporaryDir temporary;
     ASSERT_TRUE(temporary.isValid());
@@ -63,6 +99,9 @@ TEST(Dialogs, FileDialogsAndMessageBoxesPrintNothingAndNameTypesInJapanese) {
     const QStringList japanese = {QStringLiteral("フォルダー"), QStringLiteral("LFD ファイル"),
                                   QStringLiteral("ファイル")};
 
+    // The toolkit's texts in Japanese, as the program has them.
+    QTranslator toolkitTexts;
+    ASSERT_TRUE(InstallToolkitTexts(toolkitTexts));
     TQtMessages::Seen().clear();
     const TQtMessages messages;
     TOpenDialog open(nullptr);
@@ -70,19 +109,38 @@ TEST(Dialogs, FileDialogsAndMessageBoxesPrintNothingAndNameTypesInJapanese) {
     for (TFileDialog* dialog : {static_cast<TFileDialog*>(&open), static_cast<TFileDialog*>(&save)}) {
         dialog->Filter = QStringLiteral("すべてのファイル|*.*");
         dialog->FileName = folder.filePath(QStringLiteral("board.lfd"));
-        QStringList types;
-        WhenModal([&](QWidget* shown) { types = ShownTypes(shown, folder, names); }, 30000);
+        QStringList types, dates, buttons;
+        WhenModal(
+            [&](QWidget* shown) {
+                types = ShownTypes(shown, folder, names);
+                dates = ShownDates(shown, names);
+                buttons = ButtonTexts(shown);
+            },
+            30000);
         EXPECT_FALSE(dialog->Execute());
         EXPECT_TRUE(TakeModalSeen());
         EXPECT_EQ(types, japanese);
+        // Dates as Japanese writes them, whatever the system's locale: 2026/12/18 9:41.
+        const QRegularExpression japaneseDate(QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$"));
+        ASSERT_EQ(dates.size(), names.size());
+        for (const QString& date : dates) EXPECT_TRUE(japaneseDate.match(date).hasMatch()) << date.toStdString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("キャンセル"))) << buttons.join(QLatin1Char(',')).toStdString();
     }
     WhenModal([](QWidget* box) { ClickButton(box, QStringLiteral("OK")); }, 30000);
     ShowMessage(QStringLiteral("規則一覧ではありません。"));
     WhenModal([](QWidget* box) { ClickButton(box, QStringLiteral("OK")); }, 30000);
     ShowErrorBox(QStringLiteral("エラー"));
-    WhenModal([](QWidget* box) { ClickButton(box, QStringLiteral("OK")); }, 30000);
+    // Every dialog spells Cancel alike, the toolkit's file dialogs and ours.
+    QStringList buttons;
+    WhenModal(
+        [&](QWidget* box) {
+            buttons = ButtonTexts(box);
+            ClickButton(box, QStringLiteral("OK"));
+        },
+        30000);
     EXPECT_EQ(MessageDlg(QStringLiteral("破棄しますか？"), TMsgDlgType::mtWarning, mbOK | mbCancel, 0),
               TModalResult::mrOk);
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
     EXPECT_EQ(TQtMessages::Seen(), QStringList());
 }
 
