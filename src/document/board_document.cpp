@@ -88,7 +88,7 @@ void TBoardDocument::Scatter(TRandom& random) {
 
 void TBoardDocument::Shift(TShiftDirection direction) {
     BeginChange();
-    ShiftBoard(board_, scratch_, direction);
+    ShiftBoard(board_, scratch_, direction, topology_);
     board_.population = CountLive(board_.cells); // the shift leaves it to the caller
     EndChange();
     Notify(&TBoardListener::CellsEdited);
@@ -156,15 +156,17 @@ TEditRefusal TBoardDocument::Fill(const TFillSettings& settings) {
     return TEditRefusal::None;
 }
 
-void TBoardDocument::Paste(const TPattern& pattern, std::int32_t left, std::int32_t top, TPasteMode mode,
-                           const std::optional<TRuleTable>& rules, std::optional<TTopology> topology) {
+std::int32_t TBoardDocument::Paste(const TPattern& pattern, std::int32_t left, std::int32_t top, TPasteMode mode,
+                                   const std::optional<TRuleTable>& rules, std::optional<TTopology> topology) {
     BeginChange();
-    PasteCells(board_, pattern.cells, {left, top, pattern.width, pattern.height}, mode);
     if (rules) board_.rules = *rules;
     if (topology) topology_ = *topology;
+    const std::int32_t lost =
+        PasteCells(board_, pattern.cells, {left, top, pattern.width, pattern.height}, mode, topology_);
     EndChange();
     if (rules || (topology && *topology != beforeTopology_)) Notify(&TBoardListener::RulesChanged);
     CellsChangedBy(selection_);
+    return lost;
 }
 
 void TBoardDocument::BeginStroke(std::int32_t x, std::int32_t y) {

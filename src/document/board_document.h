@@ -72,13 +72,16 @@ public:
     // cells' box when there is no selection (nothing when there are none).
     TEditRefusal Transform(TTransform transform);
     // The selection's cells one place on, the selection with them; without a
-    // selection, Shift.
+    // selection, Shift, which wraps the whole board round on the torus.
     TEditRefusal Move(TShiftDirection direction);
     TEditRefusal Fill(const TFillSettings& settings);
-    // The pattern's box at (left, top), combined with the board by `mode`;
-    // with `rules` (and `topology`), the board takes them in the same step.
-    void Paste(const TPattern& pattern, std::int32_t left, std::int32_t top, TPasteMode mode,
-               const std::optional<TRuleTable>& rules = std::nullopt, std::optional<TTopology> topology = std::nullopt);
+    // The pattern's box at (left, top), combined with the board by `mode`,
+    // wrapped round on the torus (as the board is after the paste); with
+    // `rules` or `topology`, the board takes them in the same step. Returns
+    // how many of the pattern's live cells fell off the walls.
+    std::int32_t Paste(const TPattern& pattern, std::int32_t left, std::int32_t top, TPasteMode mode,
+                       const std::optional<TRuleTable>& rules = std::nullopt,
+                       std::optional<TTopology> topology = std::nullopt);
 
     // A stroke: the press toggles the cell as ToggleCell does, and is the
     // stroke's one step of the history; each StrokeTo sets the cells of the

@@ -91,31 +91,60 @@ void ClearColumn(TCellGrid& grid, std::int32_t x) {
     std::fill(first, first + kBoardSide, cellDead);
 }
 
-} // namespace
+constexpr std::int32_t kKept = kBoardSide - 1; // rows or columns a shift keeps
+constexpr std::int32_t kLast = kBoardSide - 1;
 
-void ShiftBoard(TBoardState& board, TCellGrid& scratch, TShiftDirection direction) {
-    constexpr std::int32_t kept = kBoardSide - 1;
-    constexpr std::int32_t last = kBoardSide - 1;
+// A shift on the torus: the whole grid goes through the scratch grid, so that
+// the edge that leaves comes in at the opposite one.
+void RollBoard(TCellGrid& cells, TCellGrid& scratch, TShiftDirection direction) {
+    scratch = cells;
     switch (direction) {
     case TShiftDirection::Up:
-        CopyRows(board.cells, scratch, 1, 1, kept);
-        CopyRows(scratch, board.cells, 1, 0, kept);
-        ClearRow(board.cells, last);
+        CopyRows(scratch, cells, 1, 0, kKept);
+        CopyRows(scratch, cells, 0, kLast, 1);
         break;
     case TShiftDirection::Down:
-        CopyRows(board.cells, scratch, 0, 0, kept);
-        CopyRows(scratch, board.cells, 0, 1, kept);
+        CopyRows(scratch, cells, 0, 1, kKept);
+        CopyRows(scratch, cells, kLast, 0, 1);
+        break;
+    case TShiftDirection::Right:
+        CopyColumns(scratch, cells, 0, 1, kKept);
+        CopyColumns(scratch, cells, kLast, 0, 1);
+        break;
+    case TShiftDirection::Left:
+        CopyColumns(scratch, cells, 1, 0, kKept);
+        CopyColumns(scratch, cells, 0, kLast, 1);
+        break;
+    }
+}
+
+} // namespace
+
+void ShiftBoard(TBoardState& board, TCellGrid& scratch, TShiftDirection direction, TTopology topology) {
+    if (topology == TTopology::Torus) {
+        RollBoard(board.cells, scratch, direction);
+        return;
+    }
+    switch (direction) {
+    case TShiftDirection::Up:
+        CopyRows(board.cells, scratch, 1, 1, kKept);
+        CopyRows(scratch, board.cells, 1, 0, kKept);
+        ClearRow(board.cells, kLast);
+        break;
+    case TShiftDirection::Down:
+        CopyRows(board.cells, scratch, 0, 0, kKept);
+        CopyRows(scratch, board.cells, 0, 1, kKept);
         ClearRow(board.cells, 0);
         break;
     case TShiftDirection::Right:
-        CopyColumns(board.cells, scratch, 0, 0, kept);
-        CopyColumns(scratch, board.cells, 0, 1, kept);
+        CopyColumns(board.cells, scratch, 0, 0, kKept);
+        CopyColumns(scratch, board.cells, 0, 1, kKept);
         ClearColumn(board.cells, 0);
         break;
     case TShiftDirection::Left:
-        CopyColumns(board.cells, scratch, 1, 1, kept);
-        CopyColumns(scratch, board.cells, 1, 0, kept);
-        ClearColumn(board.cells, last);
+        CopyColumns(board.cells, scratch, 1, 1, kKept);
+        CopyColumns(scratch, board.cells, 1, 0, kKept);
+        ClearColumn(board.cells, kLast);
         break;
     }
 }

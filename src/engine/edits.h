@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/board_state.h"
+#include "engine/topology.h"
 
 class TRandom;
 
@@ -30,7 +31,9 @@ using TCellPlaced = std::function<void(std::int32_t x, std::int32_t y)>;
 // the count, then x and y of each attempt.
 void ScatterRandom(TBoardState& board, TRandom& random, const TCellPlaced& placed);
 
-// Moves every cell one place; the cells pushed off the edge are lost and the
-// opposite edge is emptied. `scratch` is working space whose contents are not
-// preserved. population is left for the repaint to recount.
-void ShiftBoard(TBoardState& board, TCellGrid& scratch, TShiftDirection direction);
+// Moves every cell one place. At the walls the cells pushed off the edge are
+// lost and the opposite edge is emptied; on the torus they come in at the
+// opposite edge. `scratch` is working space whose contents are not preserved.
+// population is left for the repaint to recount.
+void ShiftBoard(TBoardState& board, TCellGrid& scratch, TShiftDirection direction,
+                TTopology topology = TTopology::Wall);

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/live_cells.h"
 
 namespace {
 
-[[maybe_unused]] bool OnBoard(const TCellRect& rect) { return Intersect(rect, kWholeBoard) == rect && !rect.Empty(); }
+bool OnBoard(const TCellRect& rect) { return Intersect(rect, kWholeBoard) == rect && !rect.Empty(); }
 
 template <class TVisit> void ForEachCell(const TCellRect& rect, TVisit visit) {
     for (std::int32_t x = rect.left; x < rect.Right(); ++x) {
@@ -46,9 +47,10 @@ TCellRect TransformedRect(const TCellRect& rect, TTransform transform) {
 
 // Lifts the box's live cells, and puts them at `place(x, y)` (board
 // coordinates) after clearing the box; refused, nothing changed, when one
-// would land off the board.
+// would land off the board, or when `target` must fit and does not.
 template <class TWhere>
-TRegionEdit Relocate(TBoardState& board, const TCellRect& rect, const TCellRect& target, TWhere where) {
+TRegionEdit Relocate(TBoardState& board, const TCellRect& rect, const TCellRect& target, bool targetMustFit,
+                     TWhere where) {
     assert(OnBoard(rect));
     TCellBits lifted;
     bool fits = true;
@@ -62,6 +64,7 @@ TRegionEdit Relocate(TBoardState& board, const TCellRect& rect, const TCellRect&
         lifted.set(CellIndex(to.x, to.y));
     });
     if (!fits) return {TEditRefusal::CellWouldLeaveBoard, rect};
+    if (targetMustFit && !OnBoard(target)) return {TEditRefusal::BoxWouldLeaveBoard, rect};
     ClearInside(board, rect);
     const TCellRect landed = Intersect(target, kWholeBoard);
     ForEachCell(landed, [&](std::int32_t, std::int32_t, std::size_t index) {
@@ -69,6 +72,27 @@ TRegionEdit Relocate(TBoardState& board, const TCellRect& rect, const TCellRect&
     });
     board.population = CountLive(board.cells);
     return {TEditRefusal::None, landed};
+}
+
+// The place on the torus of a coordinate counted past its edges.
+std::int64_t Wrapped(std::int64_t coordinate) { return (coordinate % kBoardSide + kBoardSide) % kBoardSide; }
+
+// One cell of the board under one cell of a pasted box.
+void Combine(std::int32_t& cell, bool live, TPasteMode mode) {
+    switch (mode) {
+    case TPasteMode::Or:
+        if (live) cell = cellAlive;
+        break;
+    case TPasteMode::Overwrite:
+        cell = live ? cellAlive : cellDead;
+        break;
+    case TPasteMode::Xor:
+        if (live) cell = IsAlive(cell) ? cellDead : cellAlive;
+        break;
+    case TPasteMode::And:
+        if (!live) cell = cellDead;
+        break;
+    }
 }
 
 } // namespace
@@ -102,7 +126,7 @@ void InvertInside(TBoardState& board, const TCellRect& rect) {
 
 TRegionEdit TransformRegion(TBoardState& board, const TCellRect& rect, TTransform transform) {
     const TCellRect target = TransformedRect(rect, transform);
-    return Relocate(board, rect, target, [&](std::int32_t x, std::int32_t y) {
+    return Relocate(board, rect, target, true, [&](std::int32_t x, std::int32_t y) {
         const TPlace local = Transformed(transform, x, y, rect.width, rect.height);
         return TPlace{target.left + local.x, target.top + local.y};
     });
@@ -110,7 +134,7 @@ TRegionEdit TransformRegion(TBoardState& board, const TCellRect& rect, TTransfor
 
 TRegionEdit MoveRegion(TBoardState& board, const TCellRect& rect, std::int32_t dx, std::int32_t dy) {
     const TCellRect target{rect.left + dx, rect.top + dy, rect.width, rect.height};
-    return Relocate(board, rect, target, [&](std::int32_t x, std::int32_t y) {
+    return Relocate(board, rect, target, false, [&](std::int32_t x, std::int32_t y) {
         return TPlace{target.left + x, target.top + y};
     });
 }
@@ -120,26 +144,30 @@ void ClampMove(const TCellRect& rect, std::int32_t& dx, std::int32_t& dy) {
     dy = std::clamp(dy, -rect.top, kBoardSide - rect.Bottom());
 }
 
-void PasteCells(TBoardState& board, const TCellBits& pattern, const TCellRect& at, TPasteMode mode) {
-    ForEachCell(Intersect(at, kWholeBoard), [&](std::int32_t x, std::int32_t y, std::size_t index) {
-        const bool live = pattern.test(CellIndex(x - at.left, y - at.top));
-        std::int32_t& cell = board.cells[index];
-        switch (mode) {
-        case TPasteMode::Or:
-            if (live) cell = cellAlive;
-            break;
-        case TPasteMode::Overwrite:
-            cell = live ? cellAlive : cellDead;
-            break;
-        case TPasteMode::Xor:
-            if (live) cell = IsAlive(cell) ? cellDead : cellAlive;
-            break;
-        case TPasteMode::And:
-            if (!live) cell = cellDead;
-            break;
+std::int32_t PasteCells(TBoardState& board, const TCellBits& pattern, const TCellRect& at, TPasteMode mode,
+                        TTopology topology) {
+    // No larger than the board, so that no two cells of the box wrap onto one.
+    assert(at.width <= kBoardSide && at.height <= kBoardSide);
+    std::int32_t lost = 0;
+    for (std::int32_t x = 0; x < at.width; ++x) {
+        for (std::int32_t y = 0; y < at.height; ++y) {
+            const bool live = pattern.test(CellIndex(x, y));
+            // In 64 bits: the box may be asked for anywhere.
+            std::int64_t boardX = std::int64_t{at.left} + x;
+            std::int64_t boardY = std::int64_t{at.top} + y;
+            if (topology == TTopology::Torus) {
+                boardX = Wrapped(boardX);
+                boardY = Wrapped(boardY);
+            } else if (boardX < 0 || boardY < 0 || boardX >= kBoardSide || boardY >= kBoardSide) {
+                lost += live ? 1 : 0;
+                continue;
+            }
+            Combine(board.cells[CellIndex(static_cast<std::int32_t>(boardX), static_cast<std::int32_t>(boardY))], live,
+                    mode);
         }
-    });
+    }
     board.population = CountLive(board.cells);
+    return lost;
 }
 
 void PaintLine(TBoardState& board, std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,

@@ -7,6 +7,7 @@
 
 #include "engine/board_state.h"
 #include "engine/cell_rect.h"
+#include "engine/topology.h"
 
 // Edits of a box of the board. Each keeps generation, rules and prevCells and
 // leaves population counted. The box must lie on the board unless said
@@ -16,6 +17,7 @@
 enum class TEditRefusal {
     None,
     CellWouldLeaveBoard, // a live cell would be carried off the board
+    BoxWouldLeaveBoard,  // the turned box would reach off the board
     NeedsSquare,         // the symmetry turns the box by 90 degrees or about a diagonal
 };
 
@@ -46,10 +48,11 @@ void InvertInside(TBoardState& board, const TCellRect& rect);
 
 // Turns or mirrors the box's cells about its centre: a turned w x h box
 // becomes h x w, its corner moved by (w - h) / 2 and (h - w) / 2 rounded
-// towards zero, so that turning right then left puts every cell back. The
-// box's old cells are cleared and its live cells set in their new places,
-// which loses no live cell outside the box. Refused when a live cell would
-// land off the board.
+// towards zero, so that turning right then left puts every cell and the box
+// back. The box's old cells are cleared and its live cells set in their new
+// places, which loses no live cell outside the box. Refused when a live cell
+// would land off the board, or else when the turned box would reach off it:
+// a clipped box would turn back about another centre.
 TRegionEdit TransformRegion(TBoardState& board, const TCellRect& rect, TTransform transform);
 
 // Moves the box's cells by (dx, dy) as TransformRegion turns them: the cells
@@ -59,9 +62,12 @@ TRegionEdit MoveRegion(TBoardState& board, const TCellRect& rect, std::int32_t d
 // (dx, dy) cut down so that the moved box stays on the board.
 void ClampMove(const TCellRect& rect, std::int32_t& dx, std::int32_t& dy);
 
-// The pattern's `width` x `height` box with its top-left at (left, top); the
-// part off the board is left out.
-void PasteCells(TBoardState& board, const TCellBits& pattern, const TCellRect& at, TPasteMode mode);
+// The pattern's box `at`, which may reach off the board and be up to the
+// board's size: on the torus the part beyond an edge comes in at the opposite
+// one, at the walls it is left out. Returns how many of the pattern's live
+// cells were left out.
+std::int32_t PasteCells(TBoardState& board, const TCellBits& pattern, const TCellRect& at, TPasteMode mode,
+                        TTopology topology = TTopology::Wall);
 
 // Called for each cell a line changed.
 using TCellChanged = std::function<void(std::int32_t x, std::int32_t y)>;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the main window's file and edit commands do, beyond a call of the
 // document: the dialogs, the files and the clipboard.
+#include <cstdint>
+
 #include <QCursor>
 
 #include "census/soup.h"
@@ -25,6 +27,12 @@ namespace {
 // A board file's layout has no room for the topology, as RLE has.
 const QString kTorusNotSavedText = QStringLiteral("盤面ファイルには境界を保存できません。保存したファイルを読み込むと、"
                                                   "境界はトーラスではなく壁になります。");
+
+// The live cells of a paste that fell off the walls.
+QString LostPasteText(std::int32_t lost) {
+    return QStringLiteral("パターンの生きたセルのうち %1 個は盤の外へはみ出したため、貼り付けられませんでした。")
+        .arg(lost);
+}
 
 const QString kAboutText = QStringLiteral("ゾルテミア Version1.12\n\n"
                                           "生と死の規則を自分で決めるライフゲームのエディタ兼プレーヤー\n"
@@ -71,6 +79,9 @@ void TForm1::Refused(TEditRefusal refusal) {
         break;
     case TEditRefusal::CellWouldLeaveBoard:
         ShowMessage(QStringLiteral("生きたセルが盤の外へ出てしまうため、実行しませんでした。"));
+        break;
+    case TEditRefusal::BoxWouldLeaveBoard:
+        ShowMessage(QStringLiteral("回転した範囲が盤の外へはみ出してしまうため、実行しませんでした。"));
         break;
     case TEditRefusal::NeedsSquare:
         ShowMessage(QStringLiteral("この対称で埋めるには、正方形の範囲を選択してください。"));
@@ -124,8 +135,8 @@ void TForm1::CopyToClipboard() {
 
 // The clipboard's pattern, combined by the paste mode, with the top-left of
 // its box on the cell under the pointer, or centred when the pointer is not
-// over the board. The board's generation stays; a pattern's other rule is taken only
-// if the user says so.
+// over the board. The board's generation stays; a pattern's other rule or
+// topology is taken only if the user says so. What falls off the walls is said.
 void TForm1::PasteFromClipboard() {
     const std::string text = ClipboardText().toStdString();
     const auto pattern = ReadPattern(text);
@@ -137,7 +148,7 @@ void TForm1::PasteFromClipboard() {
         ShowMessage(EmptyPatternText());
         return;
     }
-    const TPastedRule pasted = AskPastedRule(*pattern, document.Board().rules);
+    const TPastedRule pasted = AskPastedRule(*pattern, document.Board().rules, document.Topology());
     if (!pasted.paste || WorkerOwnsBoard()) return;
     const QPoint pointer = screen->mapFromGlobal(QCursor::pos());
     const std::int32_t column = PixelToCell(pointer.x());
@@ -148,8 +159,6 @@ void TForm1::PasteFromClipboard() {
         centred.position.reset();
         at = PatternPlacement(centred);
     }
-    // The pattern's rule brings the topology its suffix names, if any.
-    const std::optional<TTopology> topology =
-        pasted.rules && NamesBoardTopology(pattern->rule) ? std::optional(RuleTopology(pattern->rule)) : std::nullopt;
-    document.Paste(*pattern, at.left, at.top, pasteMode, pasted.rules, topology);
+    const std::int32_t lost = document.Paste(*pattern, at.left, at.top, pasteMode, pasted.rules, pasted.topology);
+    if (lost > 0) ShowMessage(LostPasteText(lost)); // over the board, which shows what came
 }

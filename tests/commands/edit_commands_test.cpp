@@ -287,7 +287,6 @@ TEST_F(PasteTest, LiveCellsLandAtThePointerOrCentredAndNothingElseChanges) {
         {"own position and generation ignored, the board's rule asks nothing",
          QStringLiteral("#CXRLE Pos=5,5 Gen=99\nx = 3, y = 3, rule = 023/03\nbo$2bo$3o!\n"),
          QPoint(5 * 60 + 2, 5 * 30 + 2), Glider(60, 30)},
-        {"off the bottom-right corner", kGliderRle, QPoint(5 * 94 + 2, 5 * 94 + 2), {{95, 94}}},
         {"pointer on pixel 480: centred", kGliderRle, QPoint(480, 100), Glider(46, 46)},
         {"pointer off the board: centred, not at its #CXRLE Pos",
          QStringLiteral("#CXRLE Pos=0,0\nx = 4, y = 1\n4o!\n"),
@@ -307,6 +306,72 @@ TEST_F(PasteTest, LiveCellsLandAtThePointerOrCentredAndNothingElseChanges) {
         EXPECT_EQ(PopulationText(), QStringLiteral("生物数 %1").arg(expected->population));
         EXPECT_EQ(GenerationText(), QStringLiteral("世代 %1").arg(before->generation));
         EXPECT_EQ(Selected(), selection) << "the rules picked stay";
+    }
+}
+
+struct EdgePaste {
+    const char* name;
+    TTopology topology;
+    QString text;
+    Cell at;                    // the cell under the pointer
+    std::vector<Cell> expected; // the cells pasted alive
+    QString message;            // empty: none
+};
+
+// Across the board's edge the torus brings every cell in at the opposite
+// edges; the walls leave out what falls off them and say how many live cells.
+TEST_F(PasteTest, AcrossTheEdgeTheTorusWrapsAndTheWallsSayWhatFellOff) {
+    ShowWindow();
+    const QString line = QStringLiteral("x = 10, y = 1\n10o!\n");
+    const EdgePaste cases[] = {
+        {"glider off the bottom-right corner",
+         TTopology::Wall,
+         kGliderRle,
+         {94, 94},
+         {{95, 94}},
+         QStringLiteral("パターンの生きたセルのうち 4 個は盤の外へはみ出したため、貼り付けられませんでした。")},
+        {"glider round the corner",
+         TTopology::Torus,
+         kGliderRle,
+         {94, 94},
+         {{95, 94}, {0, 95}, {94, 0}, {95, 0}, {0, 0}},
+         QString()},
+        {"line off the right edge",
+         TTopology::Wall,
+         line,
+         {90, 5},
+         {{90, 5}, {91, 5}, {92, 5}, {93, 5}, {94, 5}, {95, 5}},
+         QStringLiteral("パターンの生きたセルのうち 4 個は盤の外へはみ出したため、貼り付けられませんでした。")},
+        {"line round the right edge",
+         TTopology::Torus,
+         line,
+         {90, 5},
+         {{90, 5}, {91, 5}, {92, 5}, {93, 5}, {94, 5}, {95, 5}, {0, 5}, {1, 5}, {2, 5}, {3, 5}},
+         QString()},
+    };
+    for (const EdgePaste& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Document().SetTopology(c.topology);
+        const auto before = CopyOf(Board());
+        const std::size_t steps = form->History().UndoCount();
+        SetClipboardText(c.text);
+        MovePointer(QPoint(5 * c.at.first + 2, 5 * c.at.second + 2));
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(OpensNoDialog([&] { form->MenuPaste->Click(); }));
+        } else {
+            SeenBox seen;
+            AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
+            form->MenuPaste->Click();
+            ASSERT_TRUE(TakeModalSeen());
+            EXPECT_EQ(seen.text, c.message);
+        }
+        const auto expected = With(*before, c.expected);
+        EXPECT_TRUE(SameBoard(Board(), *expected));
+        EXPECT_TRUE(ShowsBoard(*expected));
+        EXPECT_EQ(form->Document().Topology(), c.topology);
+        EXPECT_EQ(form->History().UndoCount(), steps + 1);
+        form->MenuUndo->Click();
+        EXPECT_TRUE(SameBoard(Board(), *before));
     }
 }
 

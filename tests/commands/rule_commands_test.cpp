@@ -237,6 +237,93 @@ TEST_F(RuleCommandsTest, PatternWithoutARuleOrWithTheBoardsOwnAsksNothing) {
     }
 }
 
+struct TopologyQuestion {
+    const char* name;
+    TTopology board;    // under Life
+    QString text;       // on the clipboard
+    QString question;   // empty: nothing asked
+    std::int32_t rule;  // after はい
+    TTopology topology; // after はい
+};
+
+// A rule without a topology names the walls. "はい" takes what differs with
+// the cells as one step, "いいえ" the cells alone, Esc nothing.
+TEST_F(RuleCommandsTest, PastedPatternOnAnotherTopologyAsksAndNamesWhatDiffers) {
+    const TopologyQuestion cases[] = {
+        {"Life's torus onto the walls", TTopology::Wall, QStringLiteral("x = 3, y = 1, rule = B3/S23:T96,96\n3o!\n"),
+         QStringLiteral("パターンの境界はトーラス、盤面の境界は壁です。\nパターンの境界も取り込みますか？\n\n"
+                        "はい: セルと境界を貼り付けます。\nいいえ: セルだけを貼り付けます。"),
+         kLife, TTopology::Torus},
+        {"plain Life onto the torus", TTopology::Torus, QStringLiteral("x = 3, y = 1, rule = B3/S23\n3o!\n"),
+         QStringLiteral("パターンの境界は壁、盤面の境界はトーラスです。\nパターンの境界も取り込みますか？\n\n"
+                        "はい: セルと境界を貼り付けます。\nいいえ: セルだけを貼り付けます。"),
+         kLife, TTopology::Wall},
+        {"Day & Night's torus onto Life's walls", TTopology::Wall,
+         QStringLiteral("x = 3, y = 1, rule = B3678/S34678:T96,96\n3o!\n"),
+         QStringLiteral("パターンの規則は B3678/S34678 Day & Night で境界はトーラス、"
+                        "盤面の規則は B3/S23 Life で境界は壁です。\nパターンの規則と境界も取り込みますか？\n\n"
+                        "はい: セルと規則と境界を貼り付けます。\nいいえ: セルだけを貼り付けます。"),
+         kDayAndNight, TTopology::Torus},
+        {"plain Day & Night onto Life's torus", TTopology::Torus, kDayAndNightBlinker,
+         QStringLiteral("パターンの規則は B3678/S34678 Day & Night で境界は壁、"
+                        "盤面の規則は B3/S23 Life で境界はトーラスです。\nパターンの規則と境界も取り込みますか？\n\n"
+                        "はい: セルと規則と境界を貼り付けます。\nいいえ: セルだけを貼り付けます。"),
+         kDayAndNight, TTopology::Wall},
+        {"Day & Night's torus onto Life's torus: the rule alone", TTopology::Torus,
+         QStringLiteral("x = 3, y = 1, rule = B3678/S34678:T96,96\n3o!\n"),
+         QStringLiteral("パターンの規則は B3678/S34678 Day & Night、盤面の規則は B3/S23 Life です。\n"
+                        "パターンの規則も取り込みますか？\n\n"
+                        "はい: セルと規則を貼り付けます。\nいいえ: セルだけを貼り付けます。"),
+         kDayAndNight, TTopology::Torus},
+        {"Life's torus onto the torus", TTopology::Torus, QStringLiteral("x = 3, y = 1, rule = 23/3:T96,96\n3o!\n"),
+         QString(), kLife, TTopology::Torus},
+        {"no rule onto the torus", TTopology::Torus, QStringLiteral("x = 3, y = 1\n3o!\n"), QString(), kLife,
+         TTopology::Torus},
+    };
+    ShowWindow();
+    MovePointer(QPoint(-200, 300)); // off the board: the paste is centred
+    for (const TopologyQuestion& c : cases) {
+        for (const QString& button : {QStringLiteral("はい(&Y)"), QStringLiteral("いいえ(&N)"), QString()}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + (button.isEmpty() ? "Esc" : button.toStdString()));
+            form->Document().Clear();
+            form->Document().SetRules(RuleOfNumber(kLife));
+            form->Document().SetTopology(c.board);
+            const std::size_t steps = form->History().UndoCount();
+            SetClipboardText(c.text);
+            if (c.question.isEmpty()) {
+                EXPECT_TRUE(OpensNoDialog([&] { form->MenuPaste->Click(); }));
+                EXPECT_EQ(form->Board().population, 3);
+                EXPECT_EQ(form->Document().Topology(), c.board);
+                break;
+            }
+            SeenBox seen;
+            WhenModal([&](QWidget* dialog) {
+                seen = Describe(dialog);
+                if (button.isEmpty()) {
+                    PressKey(dialog, Qt::Key_Escape);
+                } else {
+                    ClickButton(dialog, button);
+                }
+            });
+            form->MenuPaste->Click();
+            ASSERT_TRUE(TakeModalSeen()) << "no question was asked";
+            EXPECT_EQ(seen.text, c.question);
+            const bool yes = button == QStringLiteral("はい(&Y)");
+            EXPECT_EQ(form->Board().population, button.isEmpty() ? 0 : 3);
+            EXPECT_EQ(RuleNumber(form->Board().rules), yes ? c.rule : kLife);
+            EXPECT_EQ(form->Document().Topology(), yes ? c.topology : c.board);
+            EXPECT_EQ(form->MenuTopologies[static_cast<std::size_t>(form->Document().Topology())]->Checked(), true);
+            EXPECT_EQ(form->History().UndoCount(), steps + (button.isEmpty() ? 0U : 1U));
+            if (yes) {
+                form->MenuUndo->Click();
+                EXPECT_EQ(form->Board().population, 0);
+                EXPECT_EQ(RuleNumber(form->Board().rules), kLife) << "cells, rule and topology were one step";
+                EXPECT_EQ(form->Document().Topology(), c.board);
+            }
+        }
+    }
+}
+
 // The topology is the game's, like the rule: a step of the history that the
 // menu's checks and the title follow, written to the clipboard, brought by a
 // pasted pattern's rule, and said to be lost by a board file.

@@ -15,6 +15,7 @@
 #include "engine/symmetric_fill.h"
 #include "modal.h"
 #include "platform/clipboard.h"
+#include "view/status_text.h"
 
 namespace {
 
@@ -166,6 +167,87 @@ TEST_F(SelectionTest, ACommandThatWouldLoseALiveCellSaysSoAndChangesNothing) {
     EXPECT_EQ(seen.text, QStringLiteral("生きたセルが盤の外へ出てしまうため、実行しませんでした。"));
     EXPECT_TRUE(SameBoard(Board(), *before));
     EXPECT_EQ(form->History().UndoCount(), steps);
+}
+
+// The turned box must lie on the board, at the walls and on the torus alike:
+// a box clipped to the board would turn back about another centre.
+TEST_F(SelectionTest, TurningRightThenLeftGivesBackTheBoardAndTheSelectionOrIsRefused) {
+    DrawCells({{44, 0}, {45, 0}, {44, 1}, {45, 1}});
+    for (const TTopology topology : {TTopology::Wall, TTopology::Torus}) {
+        SCOPED_TRACE(TopologyName(topology));
+        form->Document().SetTopology(topology);
+        const auto before = CopyOf(Board());
+        const std::size_t steps = form->History().UndoCount();
+        // Along the top edge: turned, the 2 x 10 box would reach four rows above it.
+        form->Document().Select({40, 0, 10, 2});
+        SeenBox seen;
+        AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
+        form->MenuRotateRight->Click();
+        ASSERT_TRUE(TakeModalSeen());
+        EXPECT_EQ(seen.text, QStringLiteral("回転した範囲が盤の外へはみ出してしまうため、実行しませんでした。"));
+        EXPECT_TRUE(SameBoard(Board(), *before));
+        EXPECT_EQ(form->selectP->Caption(), QStringLiteral("選択 10 × 2"));
+        EXPECT_EQ(form->History().UndoCount(), steps);
+        // A box that fits once turned, at the edge too, comes back whole.
+        for (const TCellRect& rect : {TCellRect{42, 0, 4, 7}, TCellRect{36, 0, 10, 10}}) {
+            form->Document().Select(rect);
+            EXPECT_TRUE(OpensNoDialog([&] { form->MenuRotateRight->Click(); }));
+            EXPECT_EQ(form->selectP->Caption(), SelectionSizeText(rect.height, rect.width));
+            EXPECT_FALSE(SameBoard(Board(), *before));
+            form->MenuRotateLeft->Click();
+            EXPECT_EQ(form->Document().Selection(), std::optional(rect));
+            EXPECT_TRUE(SameBoard(Board(), *before));
+            EXPECT_TRUE(ShowsBoard(*before));
+        }
+        EXPECT_EQ(form->History().UndoCount(), steps + 4);
+    }
+}
+
+// "移動" without a selection moves the whole board: the torus wraps it, the
+// walls lose what leaves (one step either way); with a selection a live cell
+// that would leave stops it on both.
+TEST_F(SelectionTest, MovingTheWholeBoardWrapsOnTheTorusAndLosesTheEdgeAtTheWalls) {
+    const std::vector<Cell> cells = {{0, 0}, {95, 95}, {40, 7}};
+    DrawCells(cells);
+    struct Direction {
+        const char* name;
+        TMenuItem* TForm1::*item;
+        std::int32_t dx, dy;
+    };
+    const Direction directions[] = {{"up", &TForm1::MenuUp, 0, -1},
+                                    {"right", &TForm1::MenuRight, 1, 0},
+                                    {"down", &TForm1::MenuDown, 0, 1},
+                                    {"left", &TForm1::MenuLeft, -1, 0}};
+    for (const TTopology topology : {TTopology::Wall, TTopology::Torus}) {
+        form->Document().SetTopology(topology);
+        const auto before = CopyOf(Board());
+        for (const Direction& d : directions) {
+            SCOPED_TRACE(std::string(TopologyName(topology)) + " " + d.name);
+            std::vector<Cell> moved;
+            for (const auto& [x, y] : cells) {
+                const std::int32_t toX = topology == TTopology::Torus ? (x + d.dx + 96) % 96 : x + d.dx;
+                const std::int32_t toY = topology == TTopology::Torus ? (y + d.dy + 96) % 96 : y + d.dy;
+                if (IsOnBoard(toX, toY)) moved.emplace_back(toX, toY);
+            }
+            EXPECT_EQ(moved.size(), topology == TTopology::Torus ? 3U : 2U);
+            const auto expected = WithCells(*WithCells(*before, cells, cellDead), moved, cellAlive);
+            const std::size_t steps = form->History().UndoCount();
+            EXPECT_TRUE(OpensNoDialog([&] { (form.get()->*d.item)->Click(); }));
+            EXPECT_TRUE(SameBoard(Board(), *expected));
+            EXPECT_TRUE(ShowsBoard(*expected));
+            EXPECT_EQ(form->History().UndoCount(), steps + 1);
+            form->MenuUndo->Click();
+            EXPECT_TRUE(SameBoard(Board(), *before));
+        }
+        form->Document().Select({90, 90, 6, 6});
+        SeenBox seen;
+        AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
+        form->MenuRight->Click();
+        ASSERT_TRUE(TakeModalSeen());
+        EXPECT_EQ(seen.text, QStringLiteral("生きたセルが盤の外へ出てしまうため、実行しませんでした。"));
+        EXPECT_TRUE(SameBoard(Board(), *before));
+        form->Document().Deselect();
+    }
 }
 
 TEST_F(SelectionTest, CutThenPasteElsewhereUnderEachMode) {

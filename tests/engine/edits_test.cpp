@@ -239,6 +239,23 @@ TEST_P(ShiftBoardTo, MovesEveryCellOnePlace) {
     EXPECT_TRUE(SameRecord(*board, expected));
 }
 
+// On the torus nothing is lost: the edge that leaves comes in at the opposite one.
+TEST_P(ShiftBoardTo, RollsEveryCellOnePlaceOnTheTorus) {
+    const ShiftCase& c = GetParam();
+    auto board = BusyBoard(13, {0, 1, 2, -1});
+    TBoardState expected = *board;
+    for (std::int32_t x = 0; x < 96; ++x) {
+        for (std::int32_t y = 0; y < 96; ++y) {
+            expected.cells[CellIndex(x, y)] = board->cells[CellIndex((x - c.dx + 96) % 96, (y - c.dy + 96) % 96)];
+        }
+    }
+    TCellGrid scratch;
+    scratch.fill(99);
+
+    ShiftBoard(*board, scratch, c.direction, TTopology::Torus);
+    EXPECT_TRUE(SameRecord(*board, expected));
+}
+
 INSTANTIATE_TEST_SUITE_P(Directions, ShiftBoardTo,
                          ::testing::Values(ShiftCase{"Up", TShiftDirection::Up, 0, -1},
                                            ShiftCase{"Right", TShiftDirection::Right, 1, 0},

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -97,8 +98,8 @@ const std::vector<TransformCase> kTransformCases = {
      TTransform::FlipUpDown,
      {{0, 44}, {0, 43}},
      {0, 40, 1, 5}},
-    // The turned box reaches off the board, but only dead cells go there.
-    {"right 5x1 at the top", {0, 0, 5, 1}, {{2, 0}, {4, 0}}, TTransform::RotateRight, {{2, 0}, {2, 2}}, {2, 0, 1, 3}},
+    // The turned box touches the edge without reaching past it.
+    {"right 4x7 at the top", {5, 0, 4, 7}, {{5, 0}, {8, 6}}, TTransform::RotateRight, {{10, 1}, {4, 4}}, {4, 1, 7, 4}},
 };
 
 TEST(TransformRegion, MovesTheCellsOfHandWorkedBoards) {
@@ -145,16 +146,28 @@ TEST(RegionEdits, ARefusalLeavesTheBoardUntouched) {
         TCellRect rect;
         Cells live;
         TTransform transform;
+        TEditRefusal refusal;
     };
-    // A 5 x 1 box at the top turns into a 1 x 5 box reaching two rows above it.
-    const std::vector<Case> cases = {{{0, 0, 5, 1}, {{0, 0}, {4, 0}}, TTransform::RotateRight},
-                                     {{91, 0, 5, 1}, {{95, 0}}, TTransform::RotateLeft},
-                                     {{0, 90, 1, 6}, {{0, 95}}, TTransform::RotateRight}};
+    // A 5 x 1 box at the top turns into a 1 x 5 box reaching two rows above
+    // it; the turned box alone is refused too, where only dead cells go off,
+    // as clipping it would turn it back about another centre.
+    const std::vector<Case> cases = {
+        {{0, 0, 5, 1}, {{0, 0}, {4, 0}}, TTransform::RotateRight, TEditRefusal::CellWouldLeaveBoard},
+        {{91, 0, 5, 1}, {{95, 0}}, TTransform::RotateLeft, TEditRefusal::CellWouldLeaveBoard},
+        {{0, 90, 1, 6}, {{0, 95}}, TTransform::RotateRight, TEditRefusal::CellWouldLeaveBoard},
+        {{0, 0, 5, 1}, {{2, 0}, {4, 0}}, TTransform::RotateRight, TEditRefusal::BoxWouldLeaveBoard},
+        {{40, 0, 10, 2},
+         {{44, 0}, {45, 0}, {44, 1}, {45, 1}},
+         TTransform::RotateRight,
+         TEditRefusal::BoxWouldLeaveBoard},
+        {{94, 40, 2, 10}, {{94, 44}, {95, 45}}, TTransform::RotateLeft, TEditRefusal::BoxWouldLeaveBoard},
+        {{40, 94, 9, 2}, {}, TTransform::RotateRight, TEditRefusal::BoxWouldLeaveBoard},
+    };
     for (const Case& c : cases) {
         auto board = BoardWith(c.live);
         const auto original = std::make_unique<TBoardState>(*board);
         const TRegionEdit edit = TransformRegion(*board, c.rect, c.transform);
-        EXPECT_EQ(edit.refusal, TEditRefusal::CellWouldLeaveBoard);
+        EXPECT_EQ(edit.refusal, c.refusal);
         EXPECT_EQ(edit.rect, c.rect);
         EXPECT_TRUE(SameState(*board, *original));
     }
@@ -162,6 +175,48 @@ TEST(RegionEdits, ARefusalLeavesTheBoardUntouched) {
     const auto original = std::make_unique<TBoardState>(*board);
     EXPECT_EQ(MoveRegion(*board, {90, 5, 5, 10}, 2, 0).refusal, TEditRefusal::CellWouldLeaveBoard);
     EXPECT_TRUE(SameState(*board, *original));
+}
+
+// Boxes along every edge and in the corners, each with its own scatter of
+// live cells: a turn either is refused, changing nothing, or leaves the box
+// on the board, and the opposite turn gives back the box and every cell.
+TEST(TransformRegion, ATurnIsUndoneByTheOppositeTurnWhereverTheBoxLies) {
+    std::mt19937 rng(5);
+    std::int32_t turned = 0;
+    for (const std::int32_t width : {1, 2, 3, 6, 10}) {
+        for (const std::int32_t height : {1, 2, 5, 10}) {
+            for (const std::int32_t left : {0, 1, 3, 43, 93 - width, 95 - width, 96 - width}) {
+                for (const std::int32_t top : {0, 2, 40, 94 - height, 96 - height}) {
+                    const TCellRect rect{left, top, width, height};
+                    auto board = BoardWith({{0, 50}, {95, 50}, {50, 0}, {50, 95}});
+                    for (std::int32_t x = rect.left; x < rect.Right(); ++x)
+                        for (std::int32_t y = rect.top; y < rect.Bottom(); ++y)
+                            board->cells[CellIndex(x, y)] = rng() % 3 == 0 ? cellAlive : cellDead;
+                    board->population = CountLive(board->cells);
+                    const auto original = std::make_unique<TBoardState>(*board);
+                    for (const auto& [there, back] : {std::pair{TTransform::RotateRight, TTransform::RotateLeft},
+                                                      std::pair{TTransform::RotateLeft, TTransform::RotateRight}}) {
+                        SCOPED_TRACE(::testing::Message() << width << "x" << height << " at " << left << "," << top
+                                                          << (there == TTransform::RotateRight ? " right" : " left"));
+                        const TRegionEdit edit = TransformRegion(*board, rect, there);
+                        if (edit.refusal != TEditRefusal::None) {
+                            EXPECT_EQ(edit.rect, rect);
+                            EXPECT_TRUE(SameState(*board, *original));
+                            continue;
+                        }
+                        ++turned;
+                        EXPECT_EQ(Intersect(edit.rect, kWholeBoard), edit.rect);
+                        EXPECT_EQ((std::pair{edit.rect.width, edit.rect.height}), (std::pair{height, width}));
+                        const TRegionEdit undone = TransformRegion(*board, edit.rect, back);
+                        EXPECT_EQ(undone.refusal, TEditRefusal::None);
+                        EXPECT_EQ(undone.rect, rect);
+                        EXPECT_TRUE(SameState(*board, *original));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(turned, 200) << "too few boxes fit when turned";
 }
 
 TEST(MoveRegion, CarriesTheBoxAndClearsWhatItLeaves) {
@@ -223,6 +278,83 @@ TEST(PasteCells, CombinesEachModeCellByCell) {
     auto board = BoardWith({{95, 95}});
     PasteCells(*board, pattern, {95, 94, 2, 2}, TPasteMode::Overwrite);
     EXPECT_EQ(LiveOf(*board), (Cells{{95, 94}, {95, 95}}));
+}
+
+// A box across the corner: the walls leave out what falls off them and count
+// its live cells; the torus brings the box's every cell, dead ones included,
+// in at the opposite edges.
+TEST(PasteCells, WrapsOnTheTorusAndCountsWhatFallsOffTheWalls) {
+    TCellBits column; // a 3 x 2 box, its left column live
+    column.set(CellIndex(0, 0));
+    column.set(CellIndex(0, 1));
+    TCellBits line; // a 10 x 1 box, all live
+    for (std::int32_t x = 0; x < 10; ++x) line.set(CellIndex(x, 0));
+    struct Case {
+        const char* name;
+        const TCellBits& pattern;
+        TCellRect at;
+        TPasteMode mode;
+        TTopology topology;
+        Cells after;
+        std::int32_t lost;
+    };
+    const Cells under = {{0, 0}, {1, 0}, {5, 5}};
+    const std::vector<Case> cases = {
+        {"line at the walls",
+         line,
+         {90, 5, 10, 1},
+         TPasteMode::Or,
+         TTopology::Wall,
+         Cells{{0, 0}, {1, 0}, {5, 5}, {90, 5}, {91, 5}, {92, 5}, {93, 5}, {94, 5}, {95, 5}},
+         4},
+        {"line on the torus",
+         line,
+         {90, 5, 10, 1},
+         TPasteMode::Or,
+         TTopology::Torus,
+         Cells{{0, 0},
+               {1, 0},
+               {5, 5},
+               {90, 5},
+               {91, 5},
+               {92, 5},
+               {93, 5},
+               {94, 5},
+               {95, 5},
+               {0, 5},
+               {1, 5},
+               {2, 5},
+               {3, 5}},
+         0},
+        {"line from beyond the left edge",
+         line,
+         {-3, 5, 10, 1},
+         TPasteMode::Or,
+         TTopology::Torus,
+         Cells{{0, 0}, {1, 0}, {5, 5}, {93, 5}, {94, 5}, {95, 5}, {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {6, 5}},
+         0},
+        {"overwrite at the walls",
+         column,
+         {95, 95, 3, 2},
+         TPasteMode::Overwrite,
+         TTopology::Wall,
+         Cells{{0, 0}, {1, 0}, {5, 5}, {95, 95}},
+         1},
+        {"overwrite on the torus",
+         column,
+         {95, 95, 3, 2},
+         TPasteMode::Overwrite,
+         TTopology::Torus,
+         Cells{{95, 95}, {95, 0}, {5, 5}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto board = BoardWith(under);
+        EXPECT_EQ(PasteCells(*board, c.pattern, c.at, c.mode, c.topology), c.lost);
+        EXPECT_EQ(LiveOf(*board), c.after);
+        EXPECT_EQ(board->population, static_cast<std::int32_t>(c.after.size()));
+    }
 }
 
 TEST(RegionEdits, ClearAndInvertKeepToTheirSide) {
