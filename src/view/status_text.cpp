@@ -4,13 +4,25 @@
 #include <charconv>
 #include <limits>
 
+#include "engine/board_state.h"
+
 QString PopulationText(std::int32_t population) { return QStringLiteral("生物数 ") + QString::number(population); }
 
 QString GenerationText(std::int32_t generation) { return QStringLiteral("世代 ") + QString::number(generation); }
 
-QString PointerXText(std::int32_t column) { return QStringLiteral("X=") + QString::number(column); }
+namespace {
 
-QString PointerYText(std::int32_t row) { return QStringLiteral("Y=") + QString::number(row); }
+// Off the board's cells (dragged past an edge, or on the picture's last grid
+// line) the coordinate is left blank rather than naming a cell that is not there.
+QString OnBoard(std::int32_t coordinate) {
+    return coordinate >= 0 && coordinate < kBoardSide ? QString::number(coordinate) : QString();
+}
+
+} // namespace
+
+QString PointerXText(std::int32_t column) { return QStringLiteral("X=") + OnBoard(column); }
+
+QString PointerYText(std::int32_t row) { return QStringLiteral("Y=") + OnBoard(row); }
 
 QString SelectionSizeText(std::int32_t width, std::int32_t height) {
     return QStringLiteral("選択 %1 × %2").arg(width).arg(height);

@@ -12,8 +12,8 @@
 // Status texts: a label followed by the number in plain decimal.
 QString PopulationText(std::int32_t population); // "生物数 " + n
 QString GenerationText(std::int32_t generation); // "世代 " + n
-QString PointerXText(std::int32_t column);       // "X=" + n
-QString PointerYText(std::int32_t row);          // "Y=" + n
+QString PointerXText(std::int32_t column);       // "X=" + n, n alone left out off the board
+QString PointerYText(std::int32_t row);          // "Y=" + n, n alone left out off the board
 // "選択 " + width + " × " + height.
 QString SelectionSizeText(std::int32_t width, std::int32_t height);
 // "全滅", "静止" or "周期 " + period once the fate is known; empty for None.

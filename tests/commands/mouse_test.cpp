@@ -76,7 +76,8 @@ TEST_F(MouseTest, DoubleClickTogglesTwice) {
     }
 }
 
-TEST_F(MouseTest, PointerTextsFollowThePointerWithoutBounds) {
+// Past the last cell (the picture's last grid line) a coordinate is left blank.
+TEST_F(MouseTest, PointerTextsFollowThePointerOverTheCells) {
     ShowWindow();
     struct Move {
         QPoint pixel;
@@ -84,8 +85,8 @@ TEST_F(MouseTest, PointerTextsFollowThePointerWithoutBounds) {
         const char* y;
     };
     const Move moves[] = {
-        {{0, 0}, "X=0", "Y=0"},       {{4, 9}, "X=0", "Y=1"},    {{5, 5}, "X=1", "Y=1"},
-        {{479, 240}, "X=95", "Y=48"}, {{480, 3}, "X=96", "Y=0"}, {{480, 480}, "X=96", "Y=96"},
+        {{0, 0}, "X=0", "Y=0"},       {{4, 9}, "X=0", "Y=1"},  {{5, 5}, "X=1", "Y=1"},
+        {{479, 240}, "X=95", "Y=48"}, {{480, 3}, "X=", "Y=0"}, {{480, 480}, "X=", "Y="},
     };
     for (const Move& move : moves) {
         MovePointer(move.pixel);
@@ -95,7 +96,8 @@ TEST_F(MouseTest, PointerTextsFollowThePointerWithoutBounds) {
     EXPECT_EQ(Board().population, 0) << "moving toggles nothing";
 }
 
-TEST_F(MouseTest, DraggingOffThePictureShowsNegativeAndLargeValuesAndTogglesNothingMore) {
+// Dragged past an edge, the coordinate beyond it is left blank: never one off the board.
+TEST_F(MouseTest, DraggingOffThePictureShowsNoCellBeyondTheEdgeAndTogglesNothingMore) {
     const QPoint start(12, 12); // cell (2, 2)
     QTest::mousePress(form->screen, Qt::LeftButton, Qt::NoModifier, start);
     struct Move {
@@ -104,9 +106,9 @@ TEST_F(MouseTest, DraggingOffThePictureShowsNegativeAndLargeValuesAndTogglesNoth
         const char* y;
     };
     const Move moves[] = {
-        {{-1, 12}, "X=-1", "Y=2"},    {{-3, 12}, "X=-1", "Y=2"},   {{-5, 12}, "X=-1", "Y=2"},
-        {{-6, 12}, "X=-2", "Y=2"},    {{12, -1}, "X=2", "Y=-1"},   {{-5, -5}, "X=-1", "Y=-1"},
-        {{-10, -11}, "X=-2", "Y=-3"}, {{500, 12}, "X=100", "Y=2"}, {{12, 481}, "X=2", "Y=96"},
+        {{-1, 12}, "X=", "Y=2"},  {{-3, 12}, "X=", "Y=2"},  {{-5, 12}, "X=", "Y=2"},
+        {{-6, 12}, "X=", "Y=2"},  {{12, -1}, "X=2", "Y="},  {{-5, -5}, "X=", "Y="},
+        {{-10, -11}, "X=", "Y="}, {{500, 12}, "X=", "Y=2"}, {{12, 481}, "X=2", "Y="},
     };
     for (const Move& move : moves) {
         // While the button is held the platform keeps reporting the pointer to
