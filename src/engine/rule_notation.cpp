@@ -163,7 +163,7 @@ TRuleError MakeError(TRuleErrorCode code, std::string_view rule, std::int32_t po
 
 } // namespace
 
-TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
+TExpected<std::string_view, TRuleError> RuleCore(std::string_view text) {
     const std::string_view rule = Trimmed(text);
     if (rule.empty()) {
         return MakeError(TRuleErrorCode::Empty, rule, -1);
@@ -183,6 +183,16 @@ TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
     if (core.empty()) {
         return MakeError(TRuleErrorCode::Syntax, rule, 0, ":");
     }
+    return core;
+}
+
+TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
+    const auto read = RuleCore(text);
+    if (!read) {
+        return read.error();
+    }
+    const std::string_view rule = Trimmed(text);
+    const std::string_view core = *read;
     if (const std::optional<TRuleTable> named = RuleOfName(core)) {
         return *named;
     }
@@ -233,6 +243,10 @@ TForeignTopology ForeignTopologyOf(std::string_view detail) {
 
 TTopology RuleTopology(std::string_view text) {
     return EqualsIgnoringCase(TopologyPart(text), kTorusTopology) ? TTopology::Torus : TTopology::Wall;
+}
+
+std::optional<TTopology> SuffixTopology(std::string_view text) {
+    return NamesBoardTopology(text) ? std::optional(RuleTopology(text)) : std::nullopt;
 }
 
 std::string FormatRule(const TRuleTable& rules) {

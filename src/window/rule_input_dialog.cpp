@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/rule_input_dialog.h"
 
+#include <string>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include "engine/rule_input.h"
 #include "engine/rule_names.h"
+#include "engine/rule_notation.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "view/rule_input_text.h"
@@ -61,9 +64,11 @@ TRuleInputDialog::TRuleInputDialog(QWidget* owner, const TRuleTable& current) : 
 }
 
 void TRuleInputDialog::TextEdited() {
-    const auto read = ParseRuleInput(Text->text().toStdString());
-    rule_ = read ? std::optional<TRuleTable>(*read) : std::nullopt;
-    Feedback->setText(RuleInputText(read));
+    const std::string text = Text->text().toStdString();
+    const auto read = ParseRuleInput(text);
+    const std::optional<TTopology> topology = SuffixTopology(text);
+    rule_ = read ? std::optional(TTypedRule{*read, topology}) : std::nullopt;
+    Feedback->setText(RuleInputText(read, topology));
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(rule_.has_value());
 }
 
@@ -75,7 +80,7 @@ void TRuleInputDialog::Accept() {
     accept();
 }
 
-std::optional<TRuleTable> TRuleInputDialog::Ask(QWidget* owner, const TRuleTable& current) {
+std::optional<TTypedRule> TRuleInputDialog::Ask(QWidget* owner, const TRuleTable& current) {
     TRuleInputDialog dialog(owner, current);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.accepted_;

@@ -186,6 +186,7 @@ TEST_F(Cli, RuleOptionTakesNamesNumbersAndCodes) {
     const std::vector<std::pair<const char*, const char*>> refused = {
         {"HighLife", "--rule HighLife: no rule of that name is known here"},
         {"19683", "--rule 19683: rule numbers go from 0 to 19682; nine digits are the codes"},
+        {"19683:T96,96", "--rule 19683:T96,96: rule numbers go from 0 to 19682"},
         {"221032222", "--rule 221032222: digit 5 (count 4) is 3; each of the nine codes"},
     };
     for (const auto& [rule, message] : refused) {
@@ -334,6 +335,9 @@ TEST_F(Cli, RunsOnTheTorusNamedByTheOptionTheRuleOrTheFile) {
         {{"run", "torus.rle", "-n", "384", "--topology", "wall"}, 0, "", "generation 768, population 4\n"},
         {{"run", "glider.rle", "-n", "384", "--rule", "life:t96,96"}, 0, "", "generation 384, population 5\n"},
         {{"run", "torus.rle", "-n", "384", "--rule", "B3/S23:P96,96"}, 0, "", "generation 768, population 4\n"},
+        {{"run", "glider.rle", "-n", "384", "--rule", "18467:T96,96"}, 0, "", "generation 384, population 5\n"},
+        {{"run", "glider.rle", "-n", "384", "--rule", "221022222:t96,96"}, 0, "", "generation 384, population 5\n"},
+        {{"run", "torus.rle", "-n", "384", "--rule", "18467:P96,96"}, 0, "", "generation 768, population 4\n"},
         {{"run", "glider.rle", "-n", "1", "--rule", "Life:T96,96", "--topology", "wall"},
          2,
          "--topology wall contradicts the rule's suffix :T96,96",

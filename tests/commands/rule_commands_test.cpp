@@ -92,6 +92,51 @@ TEST_F(RuleCommandsTest, EveryFormIsReadAndRefusalsSayWhyInJapanese) {
     EXPECT_FALSE(form->History().CanUndo());
 }
 
+// Golly's suffix after any form of the rule sets the topology too, shown
+// before the rule and taken in the rule's step; without one it stays.
+TEST_F(RuleCommandsTest, TypedSuffixSetsTheTopologyInTheRulesStep) {
+    struct Typed {
+        QString text;
+        QString feedback;
+        TTopology topology; // after OK
+        QString title;
+    };
+    const std::vector<Typed> typed = {
+        {QStringLiteral("Day & Night:T96,96"),
+         QStringLiteral("トーラス B3678/S34678 Day & Night\n規則番号 19089、コード 222012000"), TTopology::Torus,
+         QStringLiteral("トーラス B3678/S34678 Day & Night")},
+        {QStringLiteral("18467"), QStringLiteral("B3/S23 Life\n規則番号 18467、コード 221022222"), TTopology::Torus,
+         QStringLiteral("トーラス B3/S23 Life")},
+        {QStringLiteral("221022222:p96,96"), QStringLiteral("壁 B3/S23 Life\n規則番号 18467、コード 221022222"),
+         TTopology::Wall, QStringLiteral("B3/S23 Life")},
+        {QStringLiteral("18467:T96,96"), QStringLiteral("トーラス B3/S23 Life\n規則番号 18467、コード 221022222"),
+         TTopology::Torus, QStringLiteral("トーラス B3/S23 Life")},
+    };
+    std::vector<TTopology> before;
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text.toStdString());
+        before.push_back(form->Document().Topology());
+        const std::size_t steps = form->History().UndoCount();
+        EnterRule([&](TRuleInputDialog& dialog) {
+            dialog.Text->setText(t.text);
+            EXPECT_EQ(dialog.Feedback->text(), t.feedback);
+            ASSERT_TRUE(Ok(dialog)->isEnabled());
+            Ok(dialog)->click();
+        });
+        EXPECT_EQ(form->Document().Topology(), t.topology);
+        EXPECT_EQ(form->MenuTopologies[1]->Checked(), t.topology == TTopology::Torus);
+        EXPECT_EQ(Title(), t.title);
+        EXPECT_EQ(form->History().UndoCount(), steps + 1) << "rule and topology are one step";
+    }
+    // Each undo takes back a rule and its topology together.
+    for (std::size_t i = typed.size(); i-- > 0;) {
+        form->MenuUndo->Click();
+        EXPECT_EQ(form->Document().Topology(), before[i]) << typed[i].text.toStdString();
+    }
+    EXPECT_EQ(RuleNumber(form->Board().rules), kLife);
+    EXPECT_FALSE(form->History().CanUndo());
+}
+
 TEST_F(RuleCommandsTest, PickingANamedRuleFromTheList) {
     EnterRule([](TRuleInputDialog& dialog) {
         ASSERT_EQ(dialog.Names->count(), static_cast<int>(NamedRules().size()));

@@ -54,6 +54,10 @@ TEST(ParseRuleInput, ReadsEveryFormAndEveryName) {
         {"Stains", 18414},
         {"Vote", 19521},
         {"Vote:P96,96", 19521},
+        // Numbers and codes take the topology suffix, as notation and names do.
+        {"18467:T96,96", 18467},
+        {"221022222:t96,96", 18467},
+        {" 00023 :P96,96 ", 23},
     };
     for (const AcceptedInput& c : cases) {
         const auto rules = ParseRuleInput(c.text);
@@ -90,6 +94,12 @@ TEST(ParseRuleInput, RefusesWithTheReason) {
         {"Brian's Brain", TRuleErrorCode::UnknownName, -1},
         {"Life 2", TRuleErrorCode::UnknownName, -1},
         {"B3/S2x3", TRuleErrorCode::Syntax, -1},
+        {"19683:T96,96", TRuleErrorCode::NumberOutOfRange, -1},
+        {"221032222:T96,96", TRuleErrorCode::CodeOutOfRange, 4},
+        {"18467:K96,96", TRuleErrorCode::Topology, -1},
+        {"18467:", TRuleErrorCode::Topology, -1},
+        {":T96,96", TRuleErrorCode::Syntax, -1},
+        {"18467:T96,96:T96,96", TRuleErrorCode::Topology, -1},
     };
     for (const RefusedInput& c : cases) {
         const auto rules = ParseRuleInput(c.text);
