@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/rule_names.h"
+#include "runtime/utf8_text.h"
 
 namespace {
 
@@ -122,8 +123,10 @@ private:
         error_.code = code;
         error_.rule = std::string(rule_);
         error_.position = static_cast<std::int32_t>(std::min(position, core_.size()));
+        // The whole character, not the first byte of a character such as "１".
         if (code == TRuleErrorCode::Syntax && position < core_.size()) {
-            error_.detail = std::string(1, core_[position]);
+            error_.detail =
+                std::string(core_.substr(position, std::max<std::size_t>(Utf8SequenceLength(core_, position), 1)));
         }
         return false;
     }
@@ -195,6 +198,13 @@ TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
     const std::string_view core = *read;
     if (const std::optional<TRuleTable> named = RuleOfName(core)) {
         return *named;
+    }
+    // A name for a rule the board cannot run is refused as its notation is.
+    if (const std::optional<TNamedRule> named = UnrunnableRuleOfName(core)) {
+        TRuleError error = RuleReader(named->notation).Read(named->notation).error();
+        error.rule = std::string(rule);
+        error.detail = std::string(named->notation);
+        return error;
     }
     // Larger than Life: R<range>,C<states>,…
     if (Lower(core.front()) == 'r' && core.size() > 1 && IsDigit(core[1])) {

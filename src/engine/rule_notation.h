@@ -21,7 +21,7 @@ enum class TRuleErrorCode {
     UnknownName,          // a word that names no rule we know
     Syntax,               // an unexpected character, at `position`
     CountOutOfRange,      // a digit 9 among the counts
-    BirthWithoutSurvival, // `count` is born but does not survive
+    BirthWithoutSurvival, // `count` is born but does not survive; for a name, its notation in `detail`
     NonTotalistic,        // letters after the counts (isotropic non-totalistic)
     Generations,          // a third part: cells with more than two states
     Neighbourhood,        // hexagonal, von Neumann, larger than life…

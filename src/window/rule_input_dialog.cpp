@@ -30,6 +30,8 @@ TRuleInputDialog::TRuleInputDialog(QWidget* owner, const TRuleTable& current) : 
     Feedback = new QLabel;
     Feedback->setObjectName(QStringLiteral("ruleFeedback"));
     Feedback->setWordWrap(true);
+    // However long the text typed, the reason wraps within the dialog's width.
+    Feedback->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // Two lines always, so the dialog does not jump as the text changes.
     Feedback->setMinimumHeight(Feedback->fontMetrics().lineSpacing() * 3);
     Feedback->setAlignment(Qt::AlignLeft | Qt::AlignTop);
