@@ -212,12 +212,13 @@ void TBoardDocument::EndGesture() {
     if (dragged) Notify(&TBoardListener::CommandsChanged);
 }
 
-void TBoardDocument::SetRules(const TRuleTable& rules) {
-    if (rules == board_.rules) {
+void TBoardDocument::SetRules(const TRuleTable& rules, std::optional<TTopology> topology) {
+    if (rules == board_.rules && topology.value_or(topology_) == topology_) {
         return;
     }
     BeginChange();
     board_.rules = rules;
+    topology_ = topology.value_or(topology_);
     EndChange();
     Notify(&TBoardListener::RulesChanged);
     Notify(&TBoardListener::CommandsChanged);

@@ -98,7 +98,8 @@ public:
     void BeginDrag();
     void DragSelection(std::int32_t dx, std::int32_t dy);
     void EndGesture();
-    void SetRules(const TRuleTable& rules);
+    // With `topology`, the board takes it in the same step.
+    void SetRules(const TRuleTable& rules, std::optional<TTopology> topology = std::nullopt);
     // Told to the listeners as a change of rules.
     void SetTopology(TTopology topology);
     // Puts `next` in place of the board, its population counted; the

@@ -27,14 +27,53 @@ constexpr std::array kNamedRules = {
     TNamedRule{"Vote", "B5678/S45678"},
 };
 
-// Letters and digits only, in lower case: the part of a name that matters.
-std::string Folded(std::string_view text) {
+// Names as well known, from the same lists, of rules with a count born without
+// surviving (Morley is Move, Persian Rug Serviettes): each is refused with that
+// count rather than as unknown.
+constexpr std::array kUnrunnableRules = {
+    TNamedRule{"2x2", "B36/S125"},
+    TNamedRule{"Amoeba", "B357/S1358"},
+    TNamedRule{"Assimilation", "B345/S4567"},
+    TNamedRule{"Coral", "B3/S45678"},
+    TNamedRule{"Corrosion of Conformity", "B3/S124"},
+    TNamedRule{"Diamoeba", "B35678/S5678"},
+    TNamedRule{"Flock", "B3/S12"},
+    TNamedRule{"Fredkin", "B1357/S02468"},
+    TNamedRule{"HighLife", "B36/S23"},
+    TNamedRule{"Iceballs", "B25678/S5678"},
+    TNamedRule{"Land Rush 2", "B36/S234578"},
+    TNamedRule{"Live Free or Die", "B2/S0"},
+    TNamedRule{"Morley", "B368/S245"},
+    TNamedRule{"Move", "B368/S245"},
+    TNamedRule{"Persian Rug", "B234/S"},
+    TNamedRule{"Pseudo Life", "B357/S238"},
+    TNamedRule{"Seeds", "B2/S"},
+    TNamedRule{"Serviettes", "B234/S"},
+    TNamedRule{"Walled Cities", "B45678/S2345"},
+};
+
+// Letters and digits only, in lower case: the part of a name that matters;
+// with `spellAnd`, an "&" counts as the word "and".
+std::string Folded(std::string_view text, bool spellAnd = false) {
     std::string folded;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte) != 0) folded += static_cast<char>(std::tolower(byte));
+        if (c == '&' && spellAnd) folded += "and";
     }
     return folded;
+}
+
+// `folded` (Folded) names `named`, its "&" written or spelled.
+bool Names(const std::string& folded, const TNamedRule& named) {
+    return Folded(named.name) == folded || Folded(named.name, true) == folded;
+}
+
+const TNamedRule* FindName(std::span<const TNamedRule> names, std::string_view text) {
+    const std::string folded = Folded(text);
+    const auto found =
+        std::find_if(names.begin(), names.end(), [&](const TNamedRule& named) { return Names(folded, named); });
+    return found == names.end() ? nullptr : &*found;
 }
 
 TRuleTable TableOf(const TNamedRule& named) { return *ParseRule(named.notation); }
@@ -44,11 +83,16 @@ TRuleTable TableOf(const TNamedRule& named) { return *ParseRule(named.notation);
 std::span<const TNamedRule> NamedRules() { return kNamedRules; }
 
 std::optional<TRuleTable> RuleOfName(std::string_view text) {
-    const std::string folded = Folded(text);
-    const auto found = std::find_if(kNamedRules.begin(), kNamedRules.end(),
-                                    [&](const TNamedRule& named) { return Folded(named.name) == folded; });
-    if (found == kNamedRules.end()) return std::nullopt;
+    const TNamedRule* found = FindName(kNamedRules, text);
+    if (found == nullptr) return std::nullopt;
     return TableOf(*found);
+}
+
+std::span<const TNamedRule> UnrunnableNamedRules() { return kUnrunnableRules; }
+
+std::optional<TNamedRule> UnrunnableRuleOfName(std::string_view text) {
+    const TNamedRule* found = FindName(kUnrunnableRules, text);
+    return found == nullptr ? std::nullopt : std::optional(*found);
 }
 
 std::string_view RuleName(const TRuleTable& rules) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/rule_names.h"
+#include "runtime/utf8_text.h"
 
 namespace {
 
@@ -122,8 +123,10 @@ private:
         error_.code = code;
         error_.rule = std::string(rule_);
         error_.position = static_cast<std::int32_t>(std::min(position, core_.size()));
+        // The whole character, not the first byte of a character such as "１".
         if (code == TRuleErrorCode::Syntax && position < core_.size()) {
-            error_.detail = std::string(1, core_[position]);
+            error_.detail =
+                std::string(core_.substr(position, std::max<std::size_t>(Utf8SequenceLength(core_, position), 1)));
         }
         return false;
     }
@@ -163,7 +166,7 @@ TRuleError MakeError(TRuleErrorCode code, std::string_view rule, std::int32_t po
 
 } // namespace
 
-TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
+TExpected<std::string_view, TRuleError> RuleCore(std::string_view text) {
     const std::string_view rule = Trimmed(text);
     if (rule.empty()) {
         return MakeError(TRuleErrorCode::Empty, rule, -1);
@@ -183,8 +186,25 @@ TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
     if (core.empty()) {
         return MakeError(TRuleErrorCode::Syntax, rule, 0, ":");
     }
+    return core;
+}
+
+TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text) {
+    const auto read = RuleCore(text);
+    if (!read) {
+        return read.error();
+    }
+    const std::string_view rule = Trimmed(text);
+    const std::string_view core = *read;
     if (const std::optional<TRuleTable> named = RuleOfName(core)) {
         return *named;
+    }
+    // A name for a rule the board cannot run is refused as its notation is.
+    if (const std::optional<TNamedRule> named = UnrunnableRuleOfName(core)) {
+        TRuleError error = RuleReader(named->notation).Read(named->notation).error();
+        error.rule = std::string(rule);
+        error.detail = std::string(named->notation);
+        return error;
     }
     // Larger than Life: R<range>,C<states>,…
     if (Lower(core.front()) == 'r' && core.size() > 1 && IsDigit(core[1])) {
@@ -233,6 +253,10 @@ TForeignTopology ForeignTopologyOf(std::string_view detail) {
 
 TTopology RuleTopology(std::string_view text) {
     return EqualsIgnoringCase(TopologyPart(text), kTorusTopology) ? TTopology::Torus : TTopology::Wall;
+}
+
+std::optional<TTopology> SuffixTopology(std::string_view text) {
+    return NamesBoardTopology(text) ? std::optional(RuleTopology(text)) : std::nullopt;
 }
 
 std::string FormatRule(const TRuleTable& rules) {

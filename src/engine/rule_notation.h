@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ enum class TRuleErrorCode {
     UnknownName,          // a word that names no rule we know
     Syntax,               // an unexpected character, at `position`
     CountOutOfRange,      // a digit 9 among the counts
-    BirthWithoutSurvival, // `count` is born but does not survive
+    BirthWithoutSurvival, // `count` is born but does not survive; for a name, its notation in `detail`
     NonTotalistic,        // letters after the counts (isotropic non-totalistic)
     Generations,          // a third part: cells with more than two states
     Neighbourhood,        // hexagonal, von Neumann, larger than life…
@@ -43,6 +44,11 @@ struct TRuleError {
 // them. This is what a file's rule line may hold; ParseRuleInput
 // (rule_input.h) also takes numbers. RuleTopology tells the topology.
 TExpected<TRuleTable, TRuleError> ParseRule(std::string_view text);
+
+// The rule without blanks at either end and without a topology suffix of the
+// board's own ("Life" of " Life:T96,96 "); ParseRule's error for an empty
+// rule, a suffix alone or one naming another topology.
+TExpected<std::string_view, TRuleError> RuleCore(std::string_view text);
 
 // The board's topologies in Golly's notation: a bounded 96 x 96 plane, and the
 // 96 x 96 torus.
@@ -75,6 +81,10 @@ bool NamesBoardTopology(std::string_view text);
 // The torus where the rule text ends in kTorusTopology (in any case), else
 // the wall. Only the suffix is looked at: ParseRule judges the rest.
 TTopology RuleTopology(std::string_view text);
+
+// The topology the rule text's suffix names, or nothing without one of the
+// board's own: what a rule typed or given brings with it.
+std::optional<TTopology> SuffixTopology(std::string_view text);
 
 // B = the birth counts, S = the birth and keep counts: "B3/S23". Codes outside
 // 0..2 act as death in the generation step and are written so.

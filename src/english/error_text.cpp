@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "english/error_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "runtime/utf8_text.h"
 #include "storage/pattern_builder.h"
 
 namespace {
@@ -42,6 +44,37 @@ std::string PatternSize(std::int64_t side) {
     return std::to_string(side) + (side >= TPatternBuilder::kLimit ? " or more" : "");
 }
 
+// Characters that show as nothing, or move the text around them, in a terminal.
+bool IsHiddenCharacter(char32_t c) {
+    return c < 0xA0 || c == 0xAD || c == 0x61C || c == 0x180E || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
+           (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// A rule as typed, which may hold any character: the printable ones as they
+// are ("１" of a full-width "１８４６７"), everything else as EscapeCharacters
+// writes it.
+std::string ReadableCharacters(const std::string& text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        char32_t c = length > 1 ? static_cast<unsigned char>(text[at]) & (0x7F >> length) : 0;
+        for (std::size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+        const std::size_t taken = std::max<std::size_t>(length, 1);
+        out += length > 1 && !IsHiddenCharacter(c) ? text.substr(at, taken) : EscapeCharacters(text.substr(at, taken));
+        at += taken;
+    }
+    return out;
+}
+
+// Built up in place: GCC 12 warns of an overlap in "'" + text + "'".
+std::string InQuotes(const std::string& shown) {
+    std::string quoted(1, '\'');
+    quoted += shown;
+    quoted += '\'';
+    return quoted;
+}
+
 std::string LinePrefix(const TPatternError& error) {
     if (error.line <= 0) return {};
     std::string prefix = "line " + std::to_string(error.line);
@@ -77,17 +110,12 @@ std::string EscapeCharacters(const std::string& text) {
     return out;
 }
 
-std::string QuoteCharacters(const std::string& text) {
-    std::string quoted(1, '\'');
-    quoted += EscapeCharacters(text);
-    quoted += '\'';
-    return quoted;
-}
+std::string QuoteCharacters(const std::string& text) { return InQuotes(EscapeCharacters(text)); }
 
 std::string DescribeRuleError(const TRuleError& error) {
-    // The rule comes from a file or the command line: nothing of it may reach
-    // the terminal raw.
-    const std::string rule = EscapeCharacters(error.rule);
+    // The rule comes from a file or the command line: no control of it may
+    // reach the terminal raw.
+    const std::string rule = ReadableCharacters(error.rule);
     switch (error.code) {
     case TRuleErrorCode::Empty:
         return "the rule is empty; write it in B/S notation, such as B3/S23";
@@ -97,13 +125,15 @@ std::string DescribeRuleError(const TRuleError& error) {
         if (error.detail.empty()) {
             return rule + ": the rule ends too soon; write it in B/S notation, such as B3/S23";
         }
-        return rule + ": unexpected " + QuoteCharacters(error.detail) + " at character " +
+        return rule + ": unexpected " + InQuotes(ReadableCharacters(error.detail)) + " at character " +
                std::to_string(error.position + 1) + "; write the rule in B/S notation, such as B3/S23";
     case TRuleErrorCode::CountOutOfRange:
         return rule + ": " + std::to_string(error.count) + " is not a neighbour count; counts go from 0 to 8";
     case TRuleErrorCode::BirthWithoutSurvival:
-        return rule + ": a cell is born on " + std::to_string(error.count) + " but does not survive on " +
-               std::to_string(error.count) + "; " + kKeepsOnlyThree;
+        // A name comes with its notation: "Seeds (B2/S): …".
+        return rule + (error.detail.empty() ? "" : " (" + error.detail + ")") + ": a cell is born on " +
+               std::to_string(error.count) + " but does not survive on " + std::to_string(error.count) + "; " +
+               kKeepsOnlyThree;
     case TRuleErrorCode::NonTotalistic:
         return rule + ": a non-totalistic rule (the letters " + QuoteCharacters(error.detail) +
                ") looks at where the neighbours are, not only how many; " + kKeepsOnlyThree;

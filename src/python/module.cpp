@@ -58,8 +58,7 @@ std::unique_ptr<TPythonBoard> Load(const std::filesystem::path& path, const std:
     const std::optional<TRuleTable> rules = rule.is_none() ? std::nullopt : std::optional(RuleArgument(rule));
     TBoardState state{};
     const TTopology ofFile = LoadBoardFile(path, format, rules, state);
-    const bool ruleNames = py::isinstance<py::str>(rule) && NamesBoardTopology(rule.cast<std::string>());
-    return std::make_unique<TPythonBoard>(state, ruleNames ? TopologyArgument(py::none(), rule) : ofFile);
+    return std::make_unique<TPythonBoard>(state, RuleSuffixTopology(rule).value_or(ofFile));
 }
 
 void DefineFate(py::module_& module) {
@@ -121,8 +120,13 @@ join); None gives the one a rule's suffix names (:T96,96), or the wall.)")
         .def_property_readonly("population", &TPythonBoard::Population, "How many cells hold 1.")
         .def_property(
             "rule", &TPythonBoard::Rule,
-            [](TPythonBoard& board, const py::object& rule) { board.SetRule(RuleArgument(rule)); },
-            "The rule in B/S notation, \"B3/S23\"; assign B/S text or nine codes to change it.")
+            [](TPythonBoard& board, const py::object& rule) {
+                board.SetRule(RuleArgument(rule));
+                // A suffix sets the topology as Board(rule=...) takes it.
+                if (const std::optional<TTopology> topology = RuleSuffixTopology(rule)) board.SetTopology(*topology);
+            },
+            "The rule in B/S notation, \"B3/S23\"; assign B/S text or nine codes to change it, with Golly's "
+            "suffix :T96,96 (or :P96,96) to set the topology too.")
         .def_property(
             "topology", [](const TPythonBoard& board) { return TopologyName(board.Topology()); },
             [](TPythonBoard& board, const py::object& topology) {

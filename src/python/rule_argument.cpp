@@ -66,9 +66,14 @@ TRuleTable RuleArgument(const py::handle& rule) {
 
 // "wall" or "torus"; None: the one a rule text's suffix names (:T96,96), or
 // the wall. A topology its rule's suffix contradicts is refused.
+std::optional<TTopology> RuleSuffixTopology(const py::handle& rule) {
+    return py::isinstance<py::str>(rule) ? SuffixTopology(rule.cast<std::string>()) : std::nullopt;
+}
+
 TTopology TopologyArgument(const py::object& topology, const py::object& rule) {
-    const bool ruleNames = py::isinstance<py::str>(rule) && NamesBoardTopology(rule.cast<std::string>());
-    const TTopology ofRule = ruleNames ? RuleTopology(rule.cast<std::string>()) : TTopology::Wall;
+    const std::optional<TTopology> named = RuleSuffixTopology(rule);
+    const bool ruleNames = named.has_value();
+    const TTopology ofRule = named.value_or(TTopology::Wall);
     if (topology.is_none()) return ofRule;
     if (!py::isinstance<py::str>(topology)) {
         throw py::type_error("topology must be \"wall\" or \"torus\", not " +

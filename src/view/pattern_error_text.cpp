@@ -38,6 +38,17 @@ QString Shown(const std::string& text) {
     return shown;
 }
 
+// A rule in a sentence: one too long for a line cut short, so that the reason
+// after it stays in sight.
+QString ShownRule(const std::string& rule) {
+    constexpr qsizetype kLongest = 40;
+    const QString shown = Shown(rule);
+    if (shown.size() <= kLongest) return shown;
+    qsizetype kept = kLongest - 1;
+    if (shown[kept - 1].isHighSurrogate()) --kept; // not half a character
+    return shown.left(kept) + QStringLiteral("…");
+}
+
 QString Quoted(const std::string& text) { return QStringLiteral("「") + Shown(text) + QStringLiteral("」"); }
 
 QString ForeignTopologyName(const std::string& detail) {
@@ -95,7 +106,12 @@ QString CellsHint(TPatternFormat format) {
 } // namespace
 
 QString RuleErrorText(const TRuleError& error) {
-    const QString refused = QStringLiteral("規則 ") + Shown(error.rule) + QStringLiteral(" は使えません: ");
+    // A name refused for its notation shows the notation: "規則 Seeds (B2/S) は…".
+    const QString notation = error.code == TRuleErrorCode::BirthWithoutSurvival && !error.detail.empty()
+                                 ? QStringLiteral(" (") + Text(error.detail) + QStringLiteral(")")
+                                 : QString();
+    const QString refused =
+        QStringLiteral("規則 ") + ShownRule(error.rule) + notation + QStringLiteral(" は使えません: ");
     switch (error.code) {
     case TRuleErrorCode::Empty:
         return QStringLiteral("規則が空です。") + kUseBsNotation;

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "document/board_document.h"
@@ -11,6 +12,7 @@
 #include "document/population_watch.h"
 #include "engine/board_history.h"
 #include "engine/board_state.h"
+#include "engine/topology.h"
 #include "platform/button.h"
 #include "platform/dialogs.h"
 #include "platform/form.h"
@@ -136,7 +138,9 @@ public:
 
     // The rule browser's commands, each one step of the history: a whole rule
     // table, as the selectors set it; a board in place of the current one.
-    void ApplyRules(const TRuleTable& rules) { autoRun->ApplyRules(rules); }
+    void ApplyRules(const TRuleTable& rules, std::optional<TTopology> topology = std::nullopt) {
+        autoRun->ApplyRules(rules, topology);
+    }
     // A sample soup of the rule browser, on the topology of its census.
     void PlaceBoard(const TBoardState& board, TTopology topology);
     // The rule browser, made on first use with the atlas installed with the program.

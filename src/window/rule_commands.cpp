@@ -7,7 +7,9 @@
 #include "window/rule_input_dialog.h"
 
 void TForm1::EnterRule() {
-    if (const auto rules = TRuleInputDialog::Ask(this, document.Board().rules)) ApplyRules(*rules);
+    if (const auto typed = TRuleInputDialog::Ask(this, document.Board().rules)) {
+        ApplyRules(typed->rules, typed->topology);
+    }
 }
 
 // Any of the 3^9 tables, the one in use included: a draw, not a change.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/rule_input_dialog.h"
 
+#include <string>
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include "engine/rule_input.h"
 #include "engine/rule_names.h"
+#include "engine/rule_notation.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "view/rule_input_text.h"
@@ -27,6 +30,8 @@ TRuleInputDialog::TRuleInputDialog(QWidget* owner, const TRuleTable& current) : 
     Feedback = new QLabel;
     Feedback->setObjectName(QStringLiteral("ruleFeedback"));
     Feedback->setWordWrap(true);
+    // However long the text typed, the reason wraps within the dialog's width.
+    Feedback->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // Two lines always, so the dialog does not jump as the text changes.
     Feedback->setMinimumHeight(Feedback->fontMetrics().lineSpacing() * 3);
     Feedback->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -61,9 +66,11 @@ TRuleInputDialog::TRuleInputDialog(QWidget* owner, const TRuleTable& current) : 
 }
 
 void TRuleInputDialog::TextEdited() {
-    const auto read = ParseRuleInput(Text->text().toStdString());
-    rule_ = read ? std::optional<TRuleTable>(*read) : std::nullopt;
-    Feedback->setText(RuleInputText(read));
+    const std::string text = Text->text().toStdString();
+    const auto read = ParseRuleInput(text);
+    const std::optional<TTopology> topology = SuffixTopology(text);
+    rule_ = read ? std::optional(TTypedRule{*read, topology}) : std::nullopt;
+    Feedback->setText(RuleInputText(read, topology));
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(rule_.has_value());
 }
 
@@ -75,7 +82,7 @@ void TRuleInputDialog::Accept() {
     accept();
 }
 
-std::optional<TRuleTable> TRuleInputDialog::Ask(QWidget* owner, const TRuleTable& current) {
+std::optional<TTypedRule> TRuleInputDialog::Ask(QWidget* owner, const TRuleTable& current) {
     TRuleInputDialog dialog(owner, current);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.accepted_;

@@ -46,13 +46,14 @@ TRuleTable TAutoRun::RulesToEdit() const {
 }
 
 // While a run is on the selectors are off, and so is this.
-void TAutoRun::ApplyRules(const TRuleTable& rules) {
+void TAutoRun::ApplyRules(const TRuleTable& rules, std::optional<TTopology> topology) {
     if (phase_ == TPhase::On) return;
     if (OwnsBoard()) {
         pendingRules_ = rules;
+        if (topology) pendingTopology_ = topology;
         return;
     }
-    document_.SetRules(rules);
+    document_.SetRules(rules, topology);
 }
 
 void TAutoRun::ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) {
@@ -87,8 +88,9 @@ void TAutoRun::HandBackComplete() {
     phase_ = TPhase::Off;
     document_.EndRun(); // the run is one step; a pick made while it stopped is the next
     if (pendingRules_) {
-        document_.SetRules(*pendingRules_);
+        document_.SetRules(*pendingRules_, pendingTopology_);
         pendingRules_.reset();
+        pendingTopology_.reset();
     }
     host_.RunHandedBack();
 }

@@ -12,6 +12,7 @@
 #include "engine/board_state.h"
 #include "engine/packed_board.h"
 #include "engine/repeat_finder.h"
+#include "engine/topology.h"
 #include "worker/run_thread.h"
 #include "worker/worker_hold.h"
 
@@ -56,10 +57,10 @@ public:
 
     // The rule table a pick on the selectors starts from.
     TRuleTable RulesToEdit() const;
-    // A whole rule table picked: the document's at once, as a step of its own;
-    // while the worker owns the board it waits for the hand-back. Nothing
-    // while a run is on.
-    void ApplyRules(const TRuleTable& rules);
+    // A whole rule table picked, with the topology its suffix names if any:
+    // the document's at once, as a step of its own; while the worker owns the
+    // board it waits for the hand-back. Nothing while a run is on.
+    void ApplyRules(const TRuleTable& rules, std::optional<TTopology> topology = std::nullopt);
     // The rules of the generation on screen.
     const TRuleTable& ShownRules() const { return OwnsBoard() ? rules_ : document_.Board().rules; }
 
@@ -89,6 +90,7 @@ private:
     // Picks made between a stop and the hand-back, while the worker still
     // reads the document's table; taken once the board is back.
     std::optional<TRuleTable> pendingRules_;
+    std::optional<TTopology> pendingTopology_;
     // The worker's: the run's own first repeat, and its packed generation.
     TRepeatFinder repeats_;
     TPackedBoard packed_{};

@@ -180,7 +180,7 @@ TEST_F(Cli, AnErrorLeavesTheOutputFileAsItWas) {
 TEST_F(Cli, RuleOptionTakesNamesNumbersAndCodes) {
     ASSERT_EQ(Run({"run", "glider.rle", "-n", "3", "-o", "bs.lfd", "--rule", "B3678/S34678"}).status, 0);
     const std::string expected = ReadText(dir / "bs.lfd");
-    for (const char* rule : {"Day & Night", "DAY&NIGHT", "19089", "222012000", "34678/3678"}) {
+    for (const char* rule : {"Day & Night", "DAY&NIGHT", "day and night", "19089", "222012000", "34678/3678"}) {
         SCOPED_TRACE(rule);
         ASSERT_EQ(Run({"run", "glider.rle", "-n", "3", "-o", "named.lfd", "--rule", rule}).status, 0);
         EXPECT_EQ(ReadText(dir / "named.lfd"), expected);
@@ -190,9 +190,15 @@ TEST_F(Cli, RuleOptionTakesNamesNumbersAndCodes) {
     EXPECT_EQ(Run({"soup", "--index", "1", "-o", "-", "--to", "rle", "--rule", "34 life"}).out,
               Run({"soup", "--index", "1", "-o", "-", "--to", "rle", "--rule", "B34/S34"}).out);
     const std::vector<std::pair<const char*, const char*>> refused = {
-        {"HighLife", "--rule HighLife: no rule of that name is known here"},
+        {"HighLife", "--rule HighLife (B36/S23): a cell is born on 6 but does not survive on 6"},
+        {"seeds:T96,96", "--rule seeds:T96,96 (B2/S): a cell is born on 2 but does not survive on 2"},
+        {"Sneeds", "--rule Sneeds: no rule of that name is known here"},
         {"19683", "--rule 19683: rule numbers go from 0 to 19682; nine digits are the codes"},
+        {"19683:T96,96", "--rule 19683:T96,96: rule numbers go from 0 to 19682"},
         {"221032222", "--rule 221032222: digit 5 (count 4) is 3; each of the nine codes"},
+        // A full-width character is named as it is, a control still escaped.
+        {"１８４６７", "--rule １８４６７: unexpected '１' at character 1"},
+        {"B3/S\u009B31m", "--rule B3/S\\xC2\\x9B31m: unexpected '\\xC2\\x9B' at character 5"},
     };
     for (const auto& [rule, message] : refused) {
         const TToolRun run = Run({"analyse", "glider.rle", "--rule", rule});
@@ -356,6 +362,9 @@ TEST_F(Cli, RunsOnTheTorusNamedByTheOptionTheRuleOrTheFile) {
         {{"run", "torus.rle", "-n", "384", "--topology", "wall"}, 0, "", "generation 768, population 4\n"},
         {{"run", "glider.rle", "-n", "384", "--rule", "life:t96,96"}, 0, "", "generation 384, population 5\n"},
         {{"run", "torus.rle", "-n", "384", "--rule", "B3/S23:P96,96"}, 0, "", "generation 768, population 4\n"},
+        {{"run", "glider.rle", "-n", "384", "--rule", "18467:T96,96"}, 0, "", "generation 384, population 5\n"},
+        {{"run", "glider.rle", "-n", "384", "--rule", "221022222:t96,96"}, 0, "", "generation 384, population 5\n"},
+        {{"run", "torus.rle", "-n", "384", "--rule", "18467:P96,96"}, 0, "", "generation 768, population 4\n"},
         {{"run", "glider.rle", "-n", "1", "--rule", "Life:T96,96", "--topology", "wall"},
          2,
          "--topology wall contradicts the rule's suffix :T96,96",

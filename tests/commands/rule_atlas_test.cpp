@@ -216,7 +216,7 @@ TEST_F(RuleAtlasTest, SearchFramesScrollsToAndDescribesTheRule) {
     // A text that is no rule says why, and the rule found stays framed.
     atlas->SearchField->setText(QStringLiteral("HighLife"));
     EXPECT_TRUE(atlas->InfoPanel->Caption().startsWith(
-        QStringLiteral("規則 HighLife は使えません: その名前の規則は知りません。")));
+        QStringLiteral("規則 HighLife (B36/S23) は使えません: 6 で誕生しますが 6 で生存しません。")));
     EXPECT_EQ(atlas->Mosaic->MarkedRule(), 19089);
 }
 

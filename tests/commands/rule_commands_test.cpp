@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QLayout>
 
 #include "command_fixture.h"
 #include "engine/rule_names.h"
@@ -69,7 +70,14 @@ TEST_F(RuleCommandsTest, EveryFormIsReadAndRefusalsSayWhyInJapanese) {
         {QStringLiteral("b36s236"), QStringLiteral("B36/S236\n規則番号"), true},
         {QStringLiteral("B36/S23"), QStringLiteral("規則 B36/S23 は使えません: 6 で誕生しますが 6 で生存しません。"),
          false},
-        {QStringLiteral("HighLife"), QStringLiteral("規則 HighLife は使えません: その名前の規則は知りません。"), false},
+        {QStringLiteral("HighLife"),
+         QStringLiteral("規則 HighLife (B36/S23) は使えません: 6 で誕生しますが 6 で生存しません。"), false},
+        {QStringLiteral("seeds"), QStringLiteral("規則 seeds (B2/S) は使えません: 2 で誕生しますが 2 で生存しません。"),
+         false},
+        {QStringLiteral("Sneeds"), QStringLiteral("規則 Sneeds は使えません: その名前の規則は知りません。"), false},
+        {QStringLiteral("day and night"), QStringLiteral("B3678/S34678 Day & Night\n"), true},
+        {QStringLiteral("１８４６７"), QStringLiteral("規則 １８４６７ は使えません: 1 文字目の 「１」 が読めません。"),
+         false},
         {QStringLiteral("19683"), QStringLiteral("規則 19683 は使えません: 規則番号は 0 から 19682 までです。"), false},
         {QStringLiteral("221032222"),
          QStringLiteral("規則 221032222 は使えません: 5 桁目 (周辺の生物数 4) が 3 です。"), false},
@@ -90,6 +98,79 @@ TEST_F(RuleCommandsTest, EveryFormIsReadAndRefusalsSayWhyInJapanese) {
     });
     EXPECT_EQ(RuleNumber(form->Board().rules), kLife);
     EXPECT_FALSE(form->History().CanUndo());
+}
+
+// Golly's suffix after any form of the rule sets the topology too, shown
+// before the rule and taken in the rule's step; without one it stays.
+TEST_F(RuleCommandsTest, TypedSuffixSetsTheTopologyInTheRulesStep) {
+    struct Typed {
+        QString text;
+        QString feedback;
+        TTopology topology; // after OK
+        QString title;
+    };
+    const std::vector<Typed> typed = {
+        {QStringLiteral("Day & Night:T96,96"),
+         QStringLiteral("トーラス B3678/S34678 Day & Night\n規則番号 19089、コード 222012000"), TTopology::Torus,
+         QStringLiteral("トーラス B3678/S34678 Day & Night")},
+        {QStringLiteral("18467"), QStringLiteral("B3/S23 Life\n規則番号 18467、コード 221022222"), TTopology::Torus,
+         QStringLiteral("トーラス B3/S23 Life")},
+        {QStringLiteral("221022222:p96,96"), QStringLiteral("壁 B3/S23 Life\n規則番号 18467、コード 221022222"),
+         TTopology::Wall, QStringLiteral("B3/S23 Life")},
+        {QStringLiteral("18467:T96,96"), QStringLiteral("トーラス B3/S23 Life\n規則番号 18467、コード 221022222"),
+         TTopology::Torus, QStringLiteral("トーラス B3/S23 Life")},
+    };
+    std::vector<TTopology> before;
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text.toStdString());
+        before.push_back(form->Document().Topology());
+        const std::size_t steps = form->History().UndoCount();
+        EnterRule([&](TRuleInputDialog& dialog) {
+            dialog.Text->setText(t.text);
+            EXPECT_EQ(dialog.Feedback->text(), t.feedback);
+            ASSERT_TRUE(Ok(dialog)->isEnabled());
+            Ok(dialog)->click();
+        });
+        EXPECT_EQ(form->Document().Topology(), t.topology);
+        EXPECT_EQ(form->MenuTopologies[1]->Checked(), t.topology == TTopology::Torus);
+        EXPECT_EQ(Title(), t.title);
+        EXPECT_EQ(form->History().UndoCount(), steps + 1) << "rule and topology are one step";
+    }
+    // Each undo takes back a rule and its topology together.
+    for (std::size_t i = typed.size(); i-- > 0;) {
+        form->MenuUndo->Click();
+        EXPECT_EQ(form->Document().Topology(), before[i]) << typed[i].text.toStdString();
+    }
+    EXPECT_EQ(RuleNumber(form->Board().rules), kLife);
+    EXPECT_FALSE(form->History().CanUndo());
+}
+
+// However long the rule typed, the dialog keeps its width and the reason
+// for the refusal fits the feedback under the field.
+TEST_F(RuleCommandsTest, ALongRuleLeavesTheDialogsWidthAndItsReasonInSight) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("B3/S23") + QString(1194, QLatin1Char('x')), QStringLiteral("7 文字目の 「x」 が読めません。")},
+        {QString(1200, QLatin1Char('a')), QStringLiteral("その名前の規則は知りません。")},
+        {QStringLiteral("Seeds") + QString(1195, QLatin1Char(' ')) + QStringLiteral(":T96,97"),
+         QStringLiteral("盤面の形")},
+    };
+    EnterRule([&](TRuleInputDialog& dialog) {
+        dialog.layout()->activate();
+        const int width = dialog.width();
+        for (const auto& [text, reason] : cases) {
+            dialog.Text->setText(text);
+            dialog.layout()->activate();
+            const QString feedback = dialog.Feedback->text();
+            EXPECT_TRUE(feedback.contains(reason)) << feedback.toStdString();
+            EXPECT_EQ(dialog.width(), width);
+            const QRect room = dialog.Feedback->contentsRect();
+            const QRect needed =
+                dialog.Feedback->fontMetrics().boundingRect(room, Qt::AlignLeft | Qt::TextWordWrap, feedback);
+            EXPECT_LE(needed.width(), room.width()) << feedback.toStdString();
+            EXPECT_LE(needed.height(), room.height()) << feedback.toStdString();
+        }
+        PressKey(&dialog, Qt::Key_Escape);
+    });
 }
 
 TEST_F(RuleCommandsTest, PickingANamedRuleFromTheList) {

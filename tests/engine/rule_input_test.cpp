@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/rule_input.h"
@@ -54,6 +55,13 @@ TEST(ParseRuleInput, ReadsEveryFormAndEveryName) {
         {"Stains", 18414},
         {"Vote", 19521},
         {"Vote:P96,96", 19521},
+        // "&" typed as the word.
+        {"day and night", 19089},
+        {"DayAndNight", 19089},
+        // Numbers and codes take the topology suffix, as notation and names do.
+        {"18467:T96,96", 18467},
+        {"221022222:t96,96", 18467},
+        {" 00023 :P96,96 ", 23},
     };
     for (const AcceptedInput& c : cases) {
         const auto rules = ParseRuleInput(c.text);
@@ -84,12 +92,19 @@ TEST(ParseRuleInput, RefusesWithTheReason) {
         {"B3/S23/3", TRuleErrorCode::Generations, -1},
         {"B2/S34H", TRuleErrorCode::Neighbourhood, -1},
         {"B3/S23:T20,20", TRuleErrorCode::Topology, -1},
-        {"HighLife", TRuleErrorCode::UnknownName, -1},
+        {"HighLife", TRuleErrorCode::BirthWithoutSurvival, 6},
         {"Day & Nite", TRuleErrorCode::UnknownName, -1},
-        {"Day and Night", TRuleErrorCode::UnknownName, -1}, // "and" is a word, not punctuation
+        {"Day or Night", TRuleErrorCode::UnknownName, -1},
         {"Brian's Brain", TRuleErrorCode::UnknownName, -1},
         {"Life 2", TRuleErrorCode::UnknownName, -1},
         {"B3/S2x3", TRuleErrorCode::Syntax, -1},
+        {"19683:T96,96", TRuleErrorCode::NumberOutOfRange, -1},
+        {"221032222:T96,96", TRuleErrorCode::CodeOutOfRange, 4},
+        {"18467:K96,96", TRuleErrorCode::Topology, -1},
+        {"18467:", TRuleErrorCode::Topology, -1},
+        {":T96,96", TRuleErrorCode::Syntax, -1},
+        {"18467:T96,96:T96,96", TRuleErrorCode::Topology, -1},
+        {"１８４６７", TRuleErrorCode::Syntax, -1}, // full-width 18467
     };
     for (const RefusedInput& c : cases) {
         const auto rules = ParseRuleInput(c.text);
@@ -98,6 +113,34 @@ TEST(ParseRuleInput, RefusesWithTheReason) {
         EXPECT_EQ(rules.error().count, c.count) << c.text;
     }
     EXPECT_EQ(ParseRuleInput("221032222").error().detail, "3");
+    // The character refused is the whole full-width digit, not its first byte.
+    EXPECT_EQ(ParseRuleInput("１８４６７").error().detail, "１");
+    EXPECT_EQ(ParseRuleInput("B3/S２").error().detail, "２");
+    EXPECT_EQ(ParseRuleInput("B3/S2\xFF").error().detail, "\xFF") << "a byte that is no UTF-8 stays one byte";
+}
+
+// Each name the community gives a rule the board cannot run is refused as its
+// notation is, with the count born without surviving and the notation.
+TEST(ParseRuleInput, NamesOfRulesTheBoardCannotRunSayWhy) {
+    for (const TNamedRule& named : UnrunnableNamedRules()) {
+        const auto notation = ParseRule(named.notation);
+        ASSERT_FALSE(notation) << named.notation;
+        ASSERT_EQ(notation.error().code, TRuleErrorCode::BirthWithoutSurvival) << named.notation;
+        const auto rules = ParseRuleInput(std::string(named.name) + ":T96,96");
+        ASSERT_FALSE(rules) << named.name;
+        EXPECT_EQ(rules.error().code, TRuleErrorCode::BirthWithoutSurvival) << named.name;
+        EXPECT_EQ(rules.error().count, notation.error().count) << named.name;
+        EXPECT_EQ(rules.error().detail, named.notation) << named.name;
+        EXPECT_EQ(rules.error().rule, std::string(named.name) + ":T96,96");
+        EXPECT_FALSE(RuleOfName(named.name)) << named.name << " is also a rule the board runs";
+    }
+    const std::vector<std::pair<const char*, std::int32_t>> spelled = {
+        {"seeds", 2}, {"MORLEY", 3}, {"live free or die", 2}, {"Land Rush 2", 6}, {"2x2", 3}};
+    for (const auto& [name, count] : spelled) {
+        const auto rules = ParseRuleInput(name);
+        ASSERT_FALSE(rules) << name;
+        EXPECT_EQ(rules.error().count, count) << name;
+    }
 }
 
 // Files read names but never numbers: "23" in a rule line is no rule.

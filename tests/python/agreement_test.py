@@ -135,6 +135,22 @@ class Torus(TempDirTest):
         with self.assertRaisesRegex(ValueError, "not separated on the torus"):
             board.objects()
 
+    def test_a_rule_assigned_with_a_suffix_sets_the_topology_too(self):
+        board = zoltemia.Board()
+        cases = [  # in turn: a rule without a suffix leaves the topology as it is
+            ("Life:T96,96", "torus"), ("B36/S236", "torus"), ("18467:P96,96", "wall"),
+            ("221022222:t96,96", "torus"), ([2, 2, 1, 0, 2, 2, 2, 2, 2], "torus"), ("Day & Night:P96,96", "wall"),
+        ]
+        for rule, topology in cases:
+            with self.subTest(rule=rule):
+                board.rule = rule
+                self.assertEqual(board.topology, topology)
+        self.assertEqual(board.rule, "B3678/S34678")
+        for rule in ("18467:T96,96", "221022222:T96,96"):
+            with self.subTest(rule=rule):
+                self.assertEqual(zoltemia.Board(rule=rule).topology, "torus")
+                self.assertEqual(zoltemia.Board(rule=rule).rule, "B3/S23")
+
     def test_steps_and_fates_match_wrapped_plain_stepping_and_the_cli(self):
         rng = np.random.default_rng(30)
         soup = np.zeros((96, 96), dtype=np.int32)

@@ -155,10 +155,10 @@ class ValueErrors(unittest.TestCase):
                     zoltemia.load("/dev/null", format="cells", rule=rule)
 
     def test_rule_text_may_be_a_name_a_number_or_the_codes(self):
-        for rule in ("Day & Night", "day&night", "19089", "222012000", "b3678s34678"):
+        for rule in ("Day & Night", "day&night", "day and night", "19089", "222012000", "b3678s34678"):
             with self.subTest(rule=rule):
                 self.assertEqual(zoltemia.Board(rule=rule).rule, "B3678/S34678")
-        for rule in ("19683", "HighLife", "Day and Night"):
+        for rule in ("19683", "19683:T96,96", "HighLife", "Seeds", "Day or Night", "１８４６７"):
             with self.subTest(rule=rule):
                 with self.assertRaises(ValueError) as raised:
                     zoltemia.Board(rule=rule)
