@@ -39,9 +39,14 @@ run_suite() {
 leg "standalone compile check (starts in the background)"
 mkdir -p "$ROOT/build-standalone"
 standalone_log="$ROOT/build-standalone/check.log"
-setsid nice -n 19 bash "$ROOT/scripts/check-standalone.sh" >"$standalone_log" 2>&1 &
+# A process group of its own (job control on for this one start), so that a
+# leg failing before the verdict ends the check with all its compilers. Not a
+# session of its own: the kernel shares the processor fairly between sessions
+# (autogroups), whatever their priority, and the builds would wait for it.
+set -m
+nice -n 19 bash "$ROOT/scripts/check-standalone.sh" >"$standalone_log" 2>&1 &
 standalone=$!
-# A leg that fails before the verdict ends the check with it.
+set +m
 trap 'kill -- "-$standalone" 2>/dev/null || true' EXIT
 
 # The optimised build is the one packaged at the end, so the tree is built
