@@ -174,7 +174,10 @@ private:
             const char c = line[i];
             column_ = static_cast<std::int32_t>(i + 1);
             if (c >= '0' && c <= '9') {
-                count_ = std::min<std::int64_t>(count_ * 10 + (c - '0'), TPatternBuilder::kLimit);
+                // Held at the limit before it could overflow: a count may have any number of digits.
+                const std::int64_t digit = c - '0';
+                count_ =
+                    count_ > (TPatternBuilder::kLimit - digit) / 10 ? TPatternBuilder::kLimit : count_ * 10 + digit;
                 continue;
             }
             if (IsBlankChar(c)) continue; // a count may stand apart from its tag
