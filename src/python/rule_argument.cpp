@@ -64,12 +64,12 @@ TRuleTable RuleArgument(const py::handle& rule) {
                          "[2, 2, 1, 0, 2, 2, 2, 2, 2], or a rule number");
 }
 
-// "wall" or "torus"; None: the one a rule text's suffix names (:T96,96), or
-// the wall. A topology its rule's suffix contradicts is refused.
 std::optional<TTopology> RuleSuffixTopology(const py::handle& rule) {
     return py::isinstance<py::str>(rule) ? SuffixTopology(rule.cast<std::string>()) : std::nullopt;
 }
 
+// "wall" or "torus"; None: the one a rule text's suffix names (:T96,96), or
+// the wall. A topology its rule's suffix contradicts is refused.
 TTopology TopologyArgument(const py::object& topology, const py::object& rule) {
     const std::optional<TTopology> named = RuleSuffixTopology(rule);
     const bool ruleNames = named.has_value();
