@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the README puts the mosaic's top-left corner.
+// Where docs/census.md puts the mosaic's top-left corner.
 constexpr int kLeft = 120;
 constexpr int kTop = 88;
 constexpr int kTile = 4;
