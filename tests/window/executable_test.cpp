@@ -63,16 +63,21 @@ std::string ReadFile(const std::string& path) {
 // platform asked for by the test runner, and a private runtime folder. In a
 // sanitizer build the leak checker keeps its list of suppressions to itself,
 // so that stderr carries only what the program says (and real leak reports).
+// The xcb plugin's own warnings are off: without a window manager it may say
+// "internal error … called on mapped window" when a window is shown while the
+// server is still mapping it, a race inside Qt that the pixels do not show.
 std::vector<std::string> ChildEnvironment(const std::string& runtimeDir) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
         if (text.rfind("LSAN_OPTIONS=", 0) == 0) {
             entries.push_back(text + ":print_suppressions=0");
-        } else if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("XDG_RUNTIME_DIR=", 0) != 0) {
+        } else if (text.rfind("QT_QPA_PLATFORM=", 0) != 0 && text.rfind("XDG_RUNTIME_DIR=", 0) != 0 &&
+                   text.rfind("QT_LOGGING_RULES=", 0) != 0) {
             entries.push_back(text);
         }
     }
+    entries.push_back("QT_LOGGING_RULES=qt.qpa.xcb.warning=false");
     entries.push_back("QT_QPA_PLATFORM=xcb");
     entries.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
     return entries;
