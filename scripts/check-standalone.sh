@@ -5,9 +5,13 @@
 # packager's. The tested trees are unity builds, whose batches would hide an
 # include that a file lacks. Parses only (-fsyntax-only), with clang, in a tree
 # configured with every optional part on; nothing is built there.
+#
+# usage: check-standalone.sh [UNITY_TREE]
+# With a configured unity tree, the sources that open one of its batches are
+# left to it: it compiles them alone.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dir="$ROOT/build-standalone"
 configure_build "$dir" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Debug -DCMAKE_UNITY_BUILD=OFF \
   -DZOLTEMIA_FUZZ=ON -DZOLTEMIA_PYTHON=ON -DZOLTEMIA_BENCH=ON -DZOLTEMIA_TESTS=ON
-python3 "$ROOT/scripts/check_standalone.py" "$dir" "$ROOT" "$(nproc)"
+python3 "$ROOT/scripts/check_standalone.py" "$dir" "$ROOT" "$(nproc)" "$@"

@@ -12,9 +12,13 @@ header is included alone into an empty unit, with the flags of a source that
 includes it (or of one in its folder). It names every file that fails and
 exits 1.
 
-usage: check_standalone.py BUILD_DIR SOURCE_ROOT [JOBS]
+A source that opens a unity batch of another tree (UNITY_TREE) is compiled
+alone there already, and is not parsed again.
+
+usage: check_standalone.py BUILD_DIR SOURCE_ROOT [JOBS [UNITY_TREE]]
 """
 import concurrent.futures
+import glob
 import json
 import os
 import re
@@ -52,18 +56,32 @@ def quoted_includes(path):
         return re.findall(r'^#include "([^"]+)"', file.read(), re.MULTILINE)
 
 
+def batch_openers(tree):
+    """The sources that come first in a unity batch of `tree`: nothing before
+    them in their batch, so the tree compiles each as a plain build would."""
+    openers = set()
+    for batch in glob.glob(os.path.join(tree, "**", "Unity", "unity_*.cxx"), recursive=True):
+        with open(batch, encoding="utf-8") as file:
+            first = re.search(r'^#include "([^"]+)"', file.read(), re.MULTILINE)
+        if first:
+            openers.add(os.path.normpath(first.group(1)))
+    return openers
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
     build, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     workers = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count() or 1
+    alone_elsewhere = batch_openers(sys.argv[4]) if len(sys.argv) > 4 else set()
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as file:
         entries = json.load(file)
 
     units = []  # (file named in a failure, working folder, command, text on standard input)
     flags_of = {}  # a source's stem, its folder or an included header's name -> (folder, command)
     covered = set()  # headers checked as the first include of their own source
+    skipped = 0  # sources compiled alone in the unity tree
     for entry in entries:
         source = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
         relative = os.path.relpath(source, root)
@@ -72,7 +90,10 @@ def main():
         arguments = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
         command = parse_only(arguments, entry["file"])
         command = [a for a in command if os.path.normpath(os.path.join(entry["directory"], a)) != source]
-        units.append((relative, entry["directory"], command + [source], None))
+        if source in alone_elsewhere:
+            skipped += 1
+        else:
+            units.append((relative, entry["directory"], command + [source], None))
         flags = (entry["directory"], command)
         stem = os.path.splitext(relative)[0]
         flags_of[stem] = flags
@@ -81,7 +102,7 @@ def main():
             flags_of.setdefault(os.path.basename(header), flags)
         if os.path.basename(stem) + ".h" in first_include(source):
             covered.add(stem + ".h")
-    if not units:
+    if not units and not skipped:
         print(f"check_standalone: no sources in {build}/compile_commands.json", file=sys.stderr)
         return 1
 
@@ -118,7 +139,8 @@ def main():
         print(f"check_standalone: {len(failed) + len(unmatched)} files do not compile on their own: "
               + ", ".join(failed + unmatched), file=sys.stderr)
         return 1
-    print(f"check_standalone: all {len(units)} sources and headers compile on their own")
+    print(f"check_standalone: all {len(units)} sources and headers compile on their own"
+          f" (and {skipped} sources that open a batch of the unity tree, compiled alone there)")
     return 0
 
 

@@ -32,10 +32,18 @@ run_suite() {
   ctest --test-dir "$ROOT/$name" --output-on-failure --no-tests=error -j "$jobs" --timeout 600
 }
 
+# The optimised build is the one packaged at the end, so the tree is built
+# twice, not three times. The benchmarks are scripts/bench.sh's, not built here.
+# The tested trees are unity builds: a batch of sources compiles the headers and
+# their inline functions once, not once per source.
+configure_release_build "$ROOT/build" -DZOLTEMIA_WERROR=ON -DZOLTEMIA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
+
 # Every file compiled on its own, as a plain build compiles it (the trees below
 # are unity builds, which would hide a missing include). It parses only, at
 # the lowest priority, beside the builds and tests, in the processor time they
-# leave; its verdict is awaited before the fuzzers.
+# leave; its verdict is awaited before the fuzzers. The sources that open a
+# unity batch of the optimised tree are compiled alone there, so it starts
+# once that tree is configured and leaves them out.
 leg "standalone compile check (starts in the background)"
 mkdir -p "$ROOT/build-standalone"
 standalone_log="$ROOT/build-standalone/check.log"
@@ -44,25 +52,21 @@ standalone_log="$ROOT/build-standalone/check.log"
 # session of its own: the kernel shares the processor fairly between sessions
 # (autogroups), whatever their priority, and the builds would wait for it.
 set -m
-nice -n 19 bash "$ROOT/scripts/check-standalone.sh" >"$standalone_log" 2>&1 &
+nice -n 19 bash "$ROOT/scripts/check-standalone.sh" "$ROOT/build" >"$standalone_log" 2>&1 &
 standalone=$!
 set +m
 trap 'kill -- "-$standalone" 2>/dev/null || true' EXIT
 
-# The optimised build is the one packaged at the end, so the tree is built
-# twice, not three times. The benchmarks are scripts/bench.sh's, not built here.
-# The tested trees are unity builds: a batch of sources compiles the headers and
-# their inline functions once, not once per source.
-configure_release_build "$ROOT/build" -DZOLTEMIA_WERROR=ON -DZOLTEMIA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 run_suite build
 configure_sanitizer_build
 run_suite build-fuzz
 
 # Only the stress test runs under ThreadSanitizer; Qt itself is not instrumented,
-# so the suppressions cover what TSan cannot see inside it.
+# so the suppressions cover what TSan cannot see inside it. Line tables (-g1)
+# are all its reports need.
 leg "build-tsan build (stress test)"
 configure_build "$ROOT/build-tsan" -DZOLTEMIA_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DZOLTEMIA_SANITIZE=thread \
-  -DZOLTEMIA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
+  -DZOLTEMIA_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build "$ROOT/build-tsan" -j "$jobs" --target run_stress_test
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp" \
   ctest --test-dir "$ROOT/build-tsan" --output-on-failure --no-tests=error -L stress -j "$jobs" --timeout 600
