@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         for (std::int64_t soup = 0; soup < kSoups; ++soup) {
             const auto board = MakeSoup(kRoot, soup, RuleOfNumber(rule));
             const fs::path pattern = folder / "soup.rle";
-            std::ofstream(pattern, std::ios::binary) << WriteBoard(*board, TBoardFormat::Rle).bytes;
+            std::ofstream(pattern, std::ios::binary) << WriteBoard(*board, TBoardFormat::Rle, TTopology::Wall).bytes;
             const std::optional<TBgollyRun> run = RunBgolly(pattern, static_cast<int>(kCap));
             if (!run) {
                 ++refused;

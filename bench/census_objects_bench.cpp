@@ -39,7 +39,7 @@ std::vector<TCensusUnit> SampledUnits() {
 void CensusOfSampledRules(benchmark::State& state, bool objects, std::int64_t target) {
     static const std::vector<TCensusUnit> units = SampledUnits();
     hwy::SetSupportedTargetsForTest(target);
-    TSoupRunner runner(kCap);
+    TSoupRunner runner(kCap, TTopology::Wall);
     std::int64_t found = 0;
     for (auto _ : state) {
         for (const TCensusUnit& unit : units) {

@@ -26,10 +26,10 @@ TPackedBoard Soup(std::uint32_t seed) {
 
 void BM_SeparateFinalBoard(benchmark::State& state) {
     const TPackedBoard soup = Soup(static_cast<std::uint32_t>(state.range(0)));
-    const TFate fate = AnalyseFate(soup, kDefaultRules, kDefaultFateBudget).fate;
+    const TFate fate = AnalyseFate(soup, kDefaultRules, kDefaultFateBudget, TTopology::Wall).fate;
     TPackedBoard onCycle = soup;
     const TRuleActions actions = RuleActions(kDefaultRules);
-    for (std::int64_t t = 0; t < fate.transient; ++t) StepPacked(onCycle, actions);
+    for (std::int64_t t = 0; t < fate.transient; ++t) StepPacked(onCycle, actions, TTopology::Wall);
     std::size_t objects = 0;
     for (auto _ : state) {
         objects = SeparateObjects(onCycle, kDefaultRules, fate.period).size();
@@ -44,7 +44,7 @@ BENCHMARK(BM_SeparateFinalBoard)->DenseRange(1, 6)->Unit(benchmark::kMillisecond
 void BM_SurveySoup(benchmark::State& state) {
     const TPackedBoard soup = Soup(static_cast<std::uint32_t>(state.range(0)));
     for (auto _ : state) {
-        const TObjectSurvey survey = SurveyObjects(soup, kDefaultRules, kDefaultFateBudget);
+        const TObjectSurvey survey = SurveyObjects(soup, kDefaultRules, kDefaultFateBudget, TTopology::Wall);
         benchmark::DoNotOptimize(survey.objects.data());
     }
     state.SetLabel(StepInstructionSet());

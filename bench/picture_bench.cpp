@@ -26,7 +26,7 @@ public:
         boards_.push_back(std::make_unique<TBoardState>(start));
         for (int i = 1; i < count; ++i) {
             boards_.push_back(std::make_unique<TBoardState>(*boards_.back()));
-            StepGeneration(*boards_.back(), boards_.back()->rules);
+            StepGeneration(*boards_.back(), boards_.back()->rules, TTopology::Wall);
         }
     }
     std::size_t Size() const { return boards_.size(); }

@@ -72,7 +72,7 @@ std::string GollyRule(const TRuleTable& rules) {
 using TStep = void (*)(TBoardState&, const TRuleTable&);
 
 // The fast step on the board's own walled plane.
-void FastStep(TBoardState& board, const TRuleTable& rules) { StepGeneration(board, rules); }
+void FastStep(TBoardState& board, const TRuleTable& rules) { StepGeneration(board, rules, TTopology::Wall); }
 
 // Successive generations of one board: it is not reset between iterations.
 void StepBench(benchmark::State& state, TStep step, const TSoup& soup, std::int64_t target) {
@@ -93,9 +93,9 @@ void PackedBench(benchmark::State& state, const TSoup& soup, bool track, std::in
     const TRuleActions actions = RuleActions(soup.rules);
     TPackedBoard board = PackBoard(StartBoard(soup)->cells);
     std::optional<TFateTracker> tracker;
-    if (track) tracker.emplace(board, soup.rules);
+    if (track) tracker.emplace(board, soup.rules, TTopology::Wall);
     for (auto _ : state) {
-        StepPacked(board, actions);
+        StepPacked(board, actions, TTopology::Wall);
         // A run stops watching once it has found the cycle (and skips it).
         if (track && !tracker->Repeats()) tracker->Observe(board);
         benchmark::DoNotOptimize(&board);
@@ -113,11 +113,11 @@ void RepeatsBench(benchmark::State& state, const TSoup& soup) {
     const TRuleActions actions = RuleActions(soup.rules);
     TPackedBoard board = PackBoard(StartBoard(soup)->cells);
     auto finder = std::make_unique<TRepeatFinder>();
-    finder->Restart(board, soup.rules);
+    finder->Restart(board, soup.rules, TTopology::Wall);
     for (auto _ : state) {
-        StepPacked(board, actions);
+        StepPacked(board, actions, TTopology::Wall);
         if (!finder->Repeats()) finder->Observe(board);
-        if (finder->Generation() == kWindowRun) finder->Restart(board, soup.rules);
+        if (finder->Generation() == kWindowRun) finder->Restart(board, soup.rules, TTopology::Wall);
         benchmark::DoNotOptimize(&board);
         benchmark::ClobberMemory();
     }
@@ -151,7 +151,7 @@ void CheckBgollyAgrees() {
 
         const fs::path result = scratch.folder / (soup.name + "-result.rle");
         const auto run = RunBgolly(pattern, kCheckGenerations, &result);
-        for (int i = 0; i < kCheckGenerations; ++i) StepGeneration(*board, soup.rules);
+        for (int i = 0; i < kCheckGenerations; ++i) StepGeneration(*board, soup.rules, TTopology::Wall);
         std::stringstream text;
         text << std::ifstream(result).rdbuf();
         TCellGrid theirs{};

@@ -149,7 +149,7 @@ double StepMicros(const TBoardState& start) {
     constexpr int kSteps = 2000;
     const Clock::time_point from = Clock::now();
     for (int i = 0; i < kSteps; ++i) {
-        StepGeneration(*board, board->rules);
+        StepGeneration(*board, board->rules, TTopology::Wall);
     }
     return Micro(Clock::now() - from).count() / kSteps;
 }
@@ -162,14 +162,14 @@ double StepWithCycleCheckMicros(const TBoardState& start, bool population) {
     auto board = std::make_unique<TBoardState>(start);
     auto finder = std::make_unique<TRepeatFinder>();
     auto document = std::make_unique<TRepeatFinder>();
-    finder->Restart(PackBoard(board->cells), board->rules);
-    document->Restart(PackBoard(board->cells), board->rules);
+    finder->Restart(PackBoard(board->cells), board->rules, TTopology::Wall);
+    document->Restart(PackBoard(board->cells), board->rules, TTopology::Wall);
     auto packed = std::make_unique<TPackedBoard>();
     auto ring = std::make_unique<TPopulationRing>();
     constexpr int kSteps = 2000;
     const Clock::time_point from = Clock::now();
     for (int i = 0; i < kSteps; ++i) {
-        StepGeneration(*board, board->rules);
+        StepGeneration(*board, board->rules, TTopology::Wall);
         *packed = PackBoard(board->cells);
         if (population) {
             ring->Append(PackedPopulation(*packed));
@@ -194,7 +194,7 @@ double PaintMicros(TForm1& form, const TBoardState& start) {
     constexpr int kPaints = 2000;
     Clock::duration spent{};
     for (int i = 0; i < kPaints; ++i) {
-        StepGeneration(*board, board->rules);
+        StepGeneration(*board, board->rules, TTopology::Wall);
         const Clock::time_point from = Clock::now();
         form.View().PaintGeneration(*board, stop);
         QCoreApplication::processEvents();

@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(PictureShows(picture, board), "the whole repaint shows every cell");
 
     const std::int32_t generation = board.generation;
-    StepGeneration(board, board.rules);
+    StepGeneration(board, board.rules, TTopology::Wall);
     Check(board.generation == static_cast<std::int32_t>(static_cast<std::uint32_t>(generation) + 1U),
           "a step counts one generation");
     picture.PaintChanged(board);

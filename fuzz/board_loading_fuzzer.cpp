@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     for (const TBoardFormatRow& row : formats) {
-        const TWrittenBoard written = WriteBoard(*board, row.format);
+        const TWrittenBoard written = WriteBoard(*board, row.format, TTopology::Wall);
         auto back = std::make_unique<TBoardState>();
         const auto again = LoadBoard(written.bytes, row.format, std::nullopt, *back);
         Expect(again.has_value());

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto board = std::make_unique<TBoardState>();
     PlacePattern(*pattern, rules ? *rules : kDefaultRules, *board);
 
-    const std::string text = WriteRlePattern(*board);
+    const std::string text = WriteRlePattern(*board, TTopology::Wall);
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) Expect(line.size() <= kRleLineLimit);
 

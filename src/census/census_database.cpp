@@ -509,7 +509,7 @@ void TCensusDatabase::AddObjects(const TCensusDatabase& source,
     }
     const std::atomic<bool> never{false};
     RunCensus(
-        units, maxGens_, never,
+        units, maxGens_, source.Topology(), never,
         [&](TUnitResult&& result) {
             const TCensusUnit& unit = units[result.unit];
             for (std::size_t i = 0; i < unit.soups.size(); ++i) {
@@ -528,7 +528,7 @@ void TCensusDatabase::AddObjects(const TCensusDatabase& source,
                 Insert(source.Path(), unit.rule, record);
             }
         },
-        threads, source.Topology());
+        threads);
 }
 
 void TCensusDatabase::Merge(const std::vector<std::string>& inputs, const std::string& output,

@@ -88,8 +88,8 @@ private:
 
 } // namespace
 
-bool RunCensus(const std::vector<TCensusUnit>& units, std::int64_t maxGens, const std::atomic<bool>& stop,
-               const std::function<void(TUnitResult&&)>& finished, unsigned threads, TTopology topology) {
+bool RunCensus(const std::vector<TCensusUnit>& units, std::int64_t maxGens, TTopology topology,
+               const std::atomic<bool>& stop, const std::function<void(TUnitResult&&)>& finished, unsigned threads) {
     if (threads == 0) threads = std::max(1U, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(units.size(), 1)));
     std::atomic<std::size_t> next{0};

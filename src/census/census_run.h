@@ -38,6 +38,5 @@ TUnitResult RunUnit(const TCensusUnit& unit, TSoupRunner& runner, bool countObje
 // they end, so it may write them where it likes. Once `stop` is set no new
 // unit starts; the ones under way end and are heard. Returns whether every
 // unit was run.
-bool RunCensus(const std::vector<TCensusUnit>& units, std::int64_t maxGens, const std::atomic<bool>& stop,
-               const std::function<void(TUnitResult&&)>& finished, unsigned threads = 0,
-               TTopology topology = TTopology::Wall);
+bool RunCensus(const std::vector<TCensusUnit>& units, std::int64_t maxGens, TTopology topology,
+               const std::atomic<bool>& stop, const std::function<void(TUnitResult&&)>& finished, unsigned threads = 0);

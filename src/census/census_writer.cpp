@@ -14,7 +14,7 @@ bool RunCensusInto(TCensusDatabase& database, const std::vector<TCensusUnit>& un
     bool open = false;
     Clock::time_point opened;
     const bool all = RunCensus(
-        units, database.MaxGens(), stop,
+        units, database.MaxGens(), database.Topology(), stop,
         [&](TUnitResult&& result) {
             if (!open) {
                 database.Begin();
@@ -30,7 +30,7 @@ bool RunCensusInto(TCensusDatabase& database, const std::vector<TCensusUnit>& un
             }
             if (progress) progress(soups);
         },
-        threads, database.Topology());
+        threads);
     if (open) database.Commit();
     return all;
 }

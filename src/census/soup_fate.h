@@ -55,7 +55,7 @@ public:
     static constexpr std::int64_t kMostGenerations = 10'000'000;
 
     // Every soup runs on `topology`, as a census holds one.
-    explicit TSoupRunner(std::int64_t maxGens, TTopology topology = TTopology::Wall);
+    explicit TSoupRunner(std::int64_t maxGens, TTopology topology);
 
     // `start` holds only 0s and 1s (a soup). `boardAtT`, when given, receives
     // the board at T, or at the cap for None, and `stateAtT` the state itself.

@@ -63,7 +63,7 @@ public:
         TBitPlanes envelope = atT.live;
         phases_[0] = atT.live;
         for (std::size_t t = 1; t < phases; ++t) {
-            StepPacked(board, actions);
+            StepPacked(board, actions, TTopology::Wall);
             phases_[t] = board.live;
             for (std::size_t k = 0; k < kWordsPerColumn; ++k) {
                 for (std::size_t i = 1; i <= static_cast<std::size_t>(kSide); ++i)
@@ -287,7 +287,7 @@ private:
         if ((actions.birth & 1U) != 0) return true;
         TPackedBoard board = atT;
         for (std::int64_t t = 0; t < std::min(period, kMostSeparatedPeriod); ++t) {
-            if (t > 0) StepPacked(board, actions);
+            if (t > 0) StepPacked(board, actions, TTopology::Wall);
             if (BirthBeyondEdge(board.live, actions)) return true;
         }
         return false;

@@ -50,8 +50,8 @@ void TAnalyseCommand::Add(CLI::App& tool) {
 
 int TAnalyseCommand::Run() const {
     return arguments.ForEachBoard([this](const TBoardInput& input) {
-        const TFateAnalysis analysis =
-            AnalyseFate(PackBoard(input.board->cells), input.board->rules, arguments.budget, input.topology);
+        const TFateAnalysis analysis = AnalyseFate(PackBoard(input.game->board.cells), input.game->board.rules,
+                                                   arguments.budget, input.game->topology);
         std::cout << (arguments.json ? Json(input.name, analysis) : Text(input.name, analysis)) << std::endl;
     });
 }

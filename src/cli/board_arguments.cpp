@@ -24,6 +24,6 @@ TBoardInput TBoardArguments::Read() const {
     const std::string* ruleText = ruleOption != nullptr && ruleOption->count() != 0 ? &rule : nullptr;
     topology.Resolve(ruleText); // a contradiction is a usage error before any reading
     TBoardInput input = ReadBoardInput(in, ResolveBoardFormat(in, from, "--from"), Rule());
-    input.topology = topology.Resolve(ruleText, input.report.topology);
+    input.game->topology = topology.Resolve(ruleText, input.report.topology);
     return input;
 }

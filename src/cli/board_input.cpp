@@ -26,7 +26,7 @@ TBoardInput ReadBoardInput(const std::string& path, TBoardFormat format, const s
     TBoardInput input;
     input.name = InputName(path);
     input.format = format;
-    const auto loaded = LoadBoard(ReadAllBytes(path, input.name), format, rule, *input.board);
+    const auto loaded = LoadBoard(ReadAllBytes(path, input.name), format, rule, input.game->board);
     if (!loaded) FailInput(input.name + ": " + DescribeLoadError(loaded.error(), format));
     input.report = *loaded;
     if (loaded->positionIgnored) {

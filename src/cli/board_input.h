@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/board_state.h"
-#include "engine/topology.h"
+#include "engine/game.h"
 #include "storage/board_formats.h"
 #include "storage/board_loading.h"
 
@@ -15,10 +15,10 @@
 struct TBoardInput {
     std::string name; // for messages: the path, or "standard input"
     TBoardFormat format = TBoardFormat::BoardFile;
-    std::unique_ptr<TBoardState> board = std::make_unique<TBoardState>();
+    // The board with what it runs on: the file's topology, unless
+    // --topology or --rule says.
+    std::unique_ptr<TGame> game = std::make_unique<TGame>();
     TLoadReport report;
-    // What the board runs on: the file's, unless --topology or --rule says.
-    TTopology topology = TTopology::Wall;
 };
 
 // "standard input" for "-", else the path.

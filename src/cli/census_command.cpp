@@ -130,19 +130,16 @@ int TCensusCommand::Run() const {
         // Printed in the order of the units, whatever order they end in.
         std::map<std::size_t, TUnitResult> waiting;
         std::size_t next = 0;
-        RunCensus(
-            units, maxGens, interrupted,
-            [&](TUnitResult&& result) {
-                waiting.emplace(result.unit, std::move(result));
-                for (auto at = waiting.find(next); at != waiting.end(); at = waiting.find(++next)) {
-                    for (std::size_t i = 0; i < at->second.fates.size(); ++i) {
-                        std::cout << Json(units[next], i, at->second.fates[i]) << "\n";
-                    }
-                    waiting.erase(at);
+        RunCensus(units, maxGens, topology.Resolve(nullptr), interrupted, [&](TUnitResult&& result) {
+            waiting.emplace(result.unit, std::move(result));
+            for (auto at = waiting.find(next); at != waiting.end(); at = waiting.find(++next)) {
+                for (std::size_t i = 0; i < at->second.fates.size(); ++i) {
+                    std::cout << Json(units[next], i, at->second.fates[i]) << "\n";
                 }
-                std::cout.flush();
-            },
-            0, topology.Resolve(nullptr));
+                waiting.erase(at);
+            }
+            std::cout.flush();
+        });
         return interrupted ? kExitInterrupted : kExitSuccess;
     }
 

@@ -18,8 +18,8 @@ void TConvertCommand::Add(CLI::App& tool) {
 int TConvertCommand::Run() const {
     const TBoardFormat format = ResolveBoardFormat(arguments.out, arguments.to, "--to");
     const TBoardInput input = arguments.Read();
-    const TWrittenBoard written = WriteBoard(*input.board, format, input.topology);
+    const TWrittenBoard written = WriteBoard(input.game->board, format, input.game->topology);
     WriteOutput(arguments.out, written.bytes);
-    WarnAbout(LossWarnings(*input.board, written.losses), arguments.out);
+    WarnAbout(LossWarnings(input.game->board, written.losses), arguments.out);
     return kExitSuccess;
 }

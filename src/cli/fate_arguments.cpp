@@ -36,7 +36,7 @@ int TFateArguments::ForEachBoard(const std::function<void(const TBoardInput&)>& 
     for (std::size_t i = 0; i < files.size(); ++i) {
         try {
             TBoardInput input = ReadBoardInput(files[i], formats[i], rules);
-            input.topology = topology.Resolve(ruleText, input.report.topology);
+            input.game->topology = topology.Resolve(ruleText, input.report.topology);
             use(input);
         } catch (const TCommandError& error) {
             std::cerr << "zoltemia-cli: " << error.what() << "\n";

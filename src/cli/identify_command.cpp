@@ -86,10 +86,10 @@ void TIdentifyCommand::Add(CLI::App& tool) {
 
 int TIdentifyCommand::Run() const {
     return arguments.ForEachBoard([this](const TBoardInput& input) {
-        const TObjectSurvey survey =
-            SurveyObjects(PackBoard(input.board->cells), input.board->rules, arguments.budget, input.topology);
-        std::cout << (arguments.json ? Json(input.name, survey, input.topology)
-                                     : Text(input.name, survey, input.topology))
+        const TObjectSurvey survey = SurveyObjects(PackBoard(input.game->board.cells), input.game->board.rules,
+                                                   arguments.budget, input.game->topology);
+        std::cout << (arguments.json ? Json(input.name, survey, input.game->topology)
+                                     : Text(input.name, survey, input.game->topology))
                   << std::endl;
     });
 }

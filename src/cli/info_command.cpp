@@ -23,7 +23,7 @@ std::string Box(std::int32_t width, std::int32_t height, std::int32_t left, std:
 }
 
 void Describe(const TBoardInput& input, std::ostream& out) {
-    const TBoardState& board = *input.board;
+    const TBoardState& board = input.game->board;
     const std::int32_t population = CountLive(board.cells);
     const bool record = !BoardFormatRow(input.format).pattern; // a whole board, not a pattern placed
     out << input.name << ": " << BoardFormatRow(input.format).description << "\n";

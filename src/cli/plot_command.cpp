@@ -52,7 +52,7 @@ int TPlotCommand::Run() const {
     const std::string format = PlotFormat(arguments.out, arguments.to);
     const TBoardInput input = arguments.Read();
     TFateAnalysis analysis =
-        AnalyseFate(PackBoard(input.board->cells), input.board->rules, generations, input.topology);
+        AnalyseFate(PackBoard(input.game->board.cells), input.game->board.rules, generations, input.game->topology);
     TPopulationSeries series{std::move(analysis.populations), std::nullopt};
     if (analysis.fate.kind != TFateKind::None) {
         // The rest of the run goes round the cycle.

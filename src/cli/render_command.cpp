@@ -66,7 +66,7 @@ int TRenderCommand::Run() const {
     const bool gif = ResolvePictureFormat(arguments.out, arguments.to) == TPictureFormat::Gif;
     CheckLimits(gif);
     TBoardInput input = arguments.Read();
-    TBoardState& board = *input.board;
+    TBoardState& board = input.game->board;
     // The window's painter: a whole repaint as after loading, then only the
     // cells each generation changes.
     TBoardPicture picture;
@@ -78,7 +78,7 @@ int TRenderCommand::Run() const {
             animation.AddFrame(picture.workBmp.Image());
             TProgressBar progress(generations, "frames");
             for (std::int64_t done = 0; done < generations; ++done) {
-                StepGeneration(board, board.rules, input.topology);
+                StepGeneration(board, board.rules, input.game->topology);
                 picture.PaintChanged(board);
                 animation.AddFrame(picture.workBmp.Image());
                 progress.Update(done + 1);
@@ -86,9 +86,8 @@ int TRenderCommand::Run() const {
             bytes = animation.Finish();
         } else {
             TProgressBar progress(generations, "generations");
-            FastForwardRecord(
-                board, board.rules, generations, [&progress](std::int64_t done) { progress.Update(done); },
-                input.topology);
+            FastForwardRecord(board, board.rules, generations, input.game->topology,
+                              [&progress](std::int64_t done) { progress.Update(done); });
             picture.PaintWhole(board);
             bytes = EncodePng(Enlarged(picture.workBmp.Image(), scale));
         }

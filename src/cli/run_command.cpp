@@ -32,18 +32,18 @@ int TRunCommand::Run() const {
     const std::optional<TBoardFormat> format =
         out.empty() ? std::nullopt : std::optional(ResolveBoardFormat(out, arguments.to, "--to"));
     TBoardInput input = arguments.Read();
-    TBoardState& board = *input.board;
+    TBoardState& board = input.game->board;
     const std::int64_t start = board.generation;
     {
         TProgressBar progress(generations, "generations");
-        FastForwardRecord(
-            board, board.rules, generations, [&progress](std::int64_t done) { progress.Update(done); }, input.topology);
+        FastForwardRecord(board, board.rules, generations, input.game->topology,
+                          [&progress](std::int64_t done) { progress.Update(done); });
     }
     // As the window's repaint after a step would.
     board.population = CountLive(board.cells);
 
     if (format) {
-        const TWrittenBoard written = WriteBoard(board, *format, input.topology);
+        const TWrittenBoard written = WriteBoard(board, *format, input.game->topology);
         WriteOutput(out, written.bytes);
         WarnAbout(LossWarnings(board, written.losses), out);
     }

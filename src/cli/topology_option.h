@@ -15,7 +15,8 @@ struct TTopologyOption {
 
     void Add(CLI::App& command);
     // --topology if given, else the suffix of `ruleText` (a --rule given, or
-    // nullptr), else `fallback`: the file's, or the wall. A --topology that
-    // the rule's suffix contradicts is a usage error.
+    // nullptr), else `fallback`: the file's, or the wall, which --topology's
+    // help names as its default. A --topology that the rule's suffix
+    // contradicts is a usage error.
     TTopology Resolve(const std::string* ruleText, TTopology fallback = TTopology::Wall) const;
 };

@@ -7,7 +7,7 @@
 #include "engine/live_cells.h"
 #include "storage/board_file.h"
 
-TBoardDocument::TBoardDocument() { board_.rules = kDefaultRules; }
+TBoardDocument::TBoardDocument() { game_.board.rules = kDefaultRules; }
 
 void TBoardDocument::AddListener(TBoardListener& listener) { listeners_.push_back(&listener); }
 
@@ -21,8 +21,7 @@ template <class TCall> void TBoardDocument::Notify(TCall call) {
 
 void TBoardDocument::BeginChange() {
     CloseGesture();
-    beforeChange_ = board_;
-    beforeTopology_ = topology_;
+    before_ = game_;
 }
 
 void TBoardDocument::CloseGesture() {
@@ -49,11 +48,11 @@ void TBoardDocument::Select(const TCellRect& rect) {
 
 void TBoardDocument::Deselect() { SetSelection(std::nullopt); }
 
-void TBoardDocument::EndChange() { history_.RecordChange(beforeChange_, beforeTopology_, board_, topology_); }
+void TBoardDocument::EndChange() { history_.RecordChange(before_, game_); }
 
 void TBoardDocument::ToggleCell(std::int32_t x, std::int32_t y) {
     BeginChange();
-    ::ToggleCell(board_, x, y);
+    ::ToggleCell(game_.board, x, y);
     EndChange();
     for (TBoardListener* listener : listeners_) {
         listener->CellEdited(x, y);
@@ -63,8 +62,8 @@ void TBoardDocument::ToggleCell(std::int32_t x, std::int32_t y) {
 
 void TBoardDocument::Step() {
     BeginChange();
-    StepGeneration(board_, board_.rules, topology_);
-    board_.population = CountLive(board_.cells); // the step leaves it to the caller
+    StepGeneration(game_.board, game_.board.rules, game_.topology);
+    game_.board.population = CountLive(game_.board.cells); // the step leaves it to the caller
     EndChange();
     Notify(&TBoardListener::GenerationStepped);
     Notify(&TBoardListener::CommandsChanged);
@@ -72,7 +71,7 @@ void TBoardDocument::Step() {
 
 void TBoardDocument::Clear() {
     BeginChange();
-    ClearBoard(board_);
+    ClearBoard(game_.board);
     EndChange();
     Notify(&TBoardListener::CellsEdited);
     Notify(&TBoardListener::CommandsChanged);
@@ -80,7 +79,7 @@ void TBoardDocument::Clear() {
 
 void TBoardDocument::Scatter(TRandom& random) {
     BeginChange();
-    ScatterRandom(board_, random, [](std::int32_t, std::int32_t) {});
+    ScatterRandom(game_.board, random, [](std::int32_t, std::int32_t) {});
     EndChange();
     Notify(&TBoardListener::CellsEdited);
     Notify(&TBoardListener::CommandsChanged);
@@ -88,8 +87,8 @@ void TBoardDocument::Scatter(TRandom& random) {
 
 void TBoardDocument::Shift(TShiftDirection direction) {
     BeginChange();
-    ShiftBoard(board_, scratch_, direction, topology_);
-    board_.population = CountLive(board_.cells); // the shift leaves it to the caller
+    ShiftBoard(game_.board, scratch_, direction, game_.topology);
+    game_.board.population = CountLive(game_.board.cells); // the shift leaves it to the caller
     EndChange();
     Notify(&TBoardListener::CellsEdited);
     Notify(&TBoardListener::CommandsChanged);
@@ -97,14 +96,14 @@ void TBoardDocument::Shift(TShiftDirection direction) {
 
 void TBoardDocument::Invert() {
     BeginChange();
-    InvertInside(board_, Target());
+    InvertInside(game_.board, Target());
     EndChange();
     CellsChangedBy(selection_);
 }
 
 void TBoardDocument::ClearTarget() {
     BeginChange();
-    ClearInside(board_, Target());
+    ClearInside(game_.board, Target());
     EndChange();
     CellsChangedBy(selection_);
 }
@@ -112,16 +111,16 @@ void TBoardDocument::ClearTarget() {
 void TBoardDocument::ClearOutsideSelection() {
     if (!selection_) return;
     BeginChange();
-    ClearOutside(board_, *selection_);
+    ClearOutside(game_.board, *selection_);
     EndChange();
     CellsChangedBy(selection_);
 }
 
 TEditRefusal TBoardDocument::Transform(TTransform transform) {
-    const std::optional<TCellRect> rect = selection_ ? selection_ : LiveBox(board_.cells);
+    const std::optional<TCellRect> rect = selection_ ? selection_ : LiveBox(game_.board.cells);
     if (!rect) return TEditRefusal::None;
     BeginChange();
-    const TRegionEdit edit = TransformRegion(board_, *rect, transform);
+    const TRegionEdit edit = TransformRegion(game_.board, *rect, transform);
     if (edit.refusal != TEditRefusal::None) return edit.refusal;
     EndChange();
     const std::optional<TCellRect> before = selection_;
@@ -138,7 +137,7 @@ TEditRefusal TBoardDocument::Move(TShiftDirection direction) {
     const std::int32_t dx = direction == TShiftDirection::Right ? 1 : direction == TShiftDirection::Left ? -1 : 0;
     const std::int32_t dy = direction == TShiftDirection::Down ? 1 : direction == TShiftDirection::Up ? -1 : 0;
     BeginChange();
-    const TRegionEdit edit = MoveRegion(board_, *selection_, dx, dy);
+    const TRegionEdit edit = MoveRegion(game_.board, *selection_, dx, dy);
     if (edit.refusal != TEditRefusal::None) return edit.refusal;
     EndChange();
     const std::optional<TCellRect> before = selection_;
@@ -149,7 +148,7 @@ TEditRefusal TBoardDocument::Move(TShiftDirection direction) {
 
 TEditRefusal TBoardDocument::Fill(const TFillSettings& settings) {
     BeginChange();
-    const TEditRefusal refusal = FillRandom(board_, Target(), settings);
+    const TEditRefusal refusal = FillRandom(game_.board, Target(), settings);
     if (refusal != TEditRefusal::None) return refusal;
     EndChange();
     CellsChangedBy(selection_);
@@ -159,12 +158,13 @@ TEditRefusal TBoardDocument::Fill(const TFillSettings& settings) {
 std::int32_t TBoardDocument::Paste(const TPattern& pattern, std::int32_t left, std::int32_t top, TPasteMode mode,
                                    const std::optional<TRuleTable>& rules, std::optional<TTopology> topology) {
     BeginChange();
-    if (rules) board_.rules = *rules;
-    if (topology) topology_ = *topology;
+    if (rules) game_.board.rules = *rules;
+    if (topology) game_.topology = *topology;
     const std::int32_t lost =
-        PasteCells(board_, pattern.cells, {left, top, pattern.width, pattern.height}, mode, topology_);
+        PasteCells(game_.board, pattern.cells, {left, top, pattern.width, pattern.height}, mode, game_.topology);
     EndChange();
-    if (rules || (topology && *topology != beforeTopology_)) Notify(&TBoardListener::RulesChanged);
+    if (rules) Notify(&TBoardListener::RulesChanged);
+    if (game_.topology != before_.topology) Notify(&TBoardListener::TopologyChanged);
     CellsChangedBy(selection_);
     return lost;
 }
@@ -172,7 +172,7 @@ std::int32_t TBoardDocument::Paste(const TPattern& pattern, std::int32_t left, s
 void TBoardDocument::BeginStroke(std::int32_t x, std::int32_t y) {
     ToggleCell(x, y);
     gesture_ = TGesture::Stroke;
-    strokeValue_ = board_.cells[CellIndex(x, y)];
+    strokeValue_ = game_.board.cells[CellIndex(x, y)];
     strokeX_ = x;
     strokeY_ = y;
 }
@@ -183,7 +183,8 @@ void TBoardDocument::StrokeTo(std::int32_t x, std::int32_t y) {
     // back the whole stroke without a record of its own.
     bool changed = false;
     if (IsOnBoard(x, y)) {
-        PaintLine(board_, strokeX_, strokeY_, x, y, strokeValue_, [&](std::int32_t, std::int32_t) { changed = true; });
+        PaintLine(game_.board, strokeX_, strokeY_, x, y, strokeValue_,
+                  [&](std::int32_t, std::int32_t) { changed = true; });
     }
     strokeX_ = x;
     strokeY_ = y;
@@ -200,8 +201,8 @@ void TBoardDocument::BeginDrag() {
 void TBoardDocument::DragSelection(std::int32_t dx, std::int32_t dy) {
     if (gesture_ != TGesture::Drag) return;
     ClampMove(dragFrom_, dx, dy);
-    board_.cells = beforeChange_.cells;
-    const TRegionEdit edit = MoveRegion(board_, dragFrom_, dx, dy);
+    game_.board.cells = before_.board.cells;
+    const TRegionEdit edit = MoveRegion(game_.board, dragFrom_, dx, dy);
     Notify(&TBoardListener::CellsEdited);
     SetSelection(edit.rect);
 }
@@ -213,36 +214,36 @@ void TBoardDocument::EndGesture() {
 }
 
 void TBoardDocument::SetRules(const TRuleTable& rules, std::optional<TTopology> topology) {
-    if (rules == board_.rules && topology.value_or(topology_) == topology_) {
+    if (rules == game_.board.rules && topology.value_or(game_.topology) == game_.topology) {
         return;
     }
     BeginChange();
-    board_.rules = rules;
-    topology_ = topology.value_or(topology_);
+    game_.board.rules = rules;
+    game_.topology = topology.value_or(game_.topology);
     EndChange();
-    Notify(&TBoardListener::RulesChanged);
+    if (game_.board.rules != before_.board.rules) Notify(&TBoardListener::RulesChanged);
+    if (game_.topology != before_.topology) Notify(&TBoardListener::TopologyChanged);
     Notify(&TBoardListener::CommandsChanged);
 }
 
 void TBoardDocument::SetTopology(TTopology topology) {
-    if (topology == topology_) return;
+    if (topology == game_.topology) return;
     BeginChange();
-    topology_ = topology;
+    game_.topology = topology;
     EndChange();
-    Notify(&TBoardListener::RulesChanged);
+    Notify(&TBoardListener::TopologyChanged);
     Notify(&TBoardListener::CommandsChanged);
 }
 
-void TBoardDocument::ReplaceWith(const TBoardState& next, TTopology topology) {
+void TBoardDocument::ReplaceWith(const TGame& next) {
     BeginChange();
-    board_ = next;
-    topology_ = topology;
-    board_.population = CountLive(board_.cells); // a file may bring a stale count
+    game_ = next;
+    game_.board.population = CountLive(game_.board.cells); // a file may bring a stale count
     EndChange();
 }
 
 void TBoardDocument::Replace(const TBoardState& next, std::optional<TTopology> topology) {
-    ReplaceWith(next, topology.value_or(topology_));
+    ReplaceWith({next, topology.value_or(game_.topology)});
     Notify(&TBoardListener::BoardReplaced);
     Notify(&TBoardListener::CommandsChanged);
 }
@@ -254,13 +255,12 @@ void TBoardDocument::ReplaceFromFile(const TBoardState& next, const std::filesys
 }
 
 void TBoardDocument::SaveTo(const std::filesystem::path& fileName) {
-    SaveBoardFile(fileName, board_);
+    SaveBoardFile(fileName, game_.board);
     fileName_ = fileName;
 }
 
 void TBoardDocument::SaveSnapshot() {
-    snapshot_ = board_;
-    snapshotTopology_ = topology_;
+    snapshot_ = game_;
     snapshotSaved_ = true;
     Notify(&TBoardListener::CommandsChanged);
 }
@@ -269,7 +269,7 @@ bool TBoardDocument::RestoreSnapshot() {
     if (!snapshotSaved_) {
         return false;
     }
-    Replace(snapshot_, snapshotTopology_);
+    Replace(snapshot_.board, snapshot_.topology);
     return true;
 }
 
@@ -277,9 +277,9 @@ bool TBoardDocument::Undo() { return MoveInHistory(&TBoardHistory::Undo); }
 
 bool TBoardDocument::Redo() { return MoveInHistory(&TBoardHistory::Redo); }
 
-bool TBoardDocument::MoveInHistory(bool (TBoardHistory::*move)(TBoardState&, TTopology&)) {
+bool TBoardDocument::MoveInHistory(bool (TBoardHistory::*move)(TGame&)) {
     CloseGesture();
-    const bool moved = (history_.*move)(board_, topology_);
+    const bool moved = (history_.*move)(game_);
     if (moved) {
         Notify(&TBoardListener::BoardReplaced);
     }

@@ -11,6 +11,7 @@
 #include "engine/board_state.h"
 #include "engine/cell_rect.h"
 #include "engine/edits.h"
+#include "engine/game.h"
 #include "engine/region_edits.h"
 #include "engine/symmetric_fill.h"
 #include "engine/topology.h"
@@ -34,19 +35,22 @@ public:
     void AddListener(TBoardListener& listener);
     void RemoveListener(TBoardListener& listener);
 
-    const TBoardState& Board() const { return board_; }
+    const TGame& Game() const { return game_; }
+    const TBoardState& Board() const { return game_.board; }
     // What lies beyond the board's edges; the walls at first.
-    TTopology Topology() const { return topology_; }
+    TTopology Topology() const { return game_.topology; }
     const TBoardHistory& History() const { return history_; }
     bool HasSnapshot() const { return snapshotSaved_; }
-    const TBoardState& Snapshot() const { return snapshot_; }
+    const TBoardState& Snapshot() const { return snapshot_.board; }
     const std::filesystem::path& FileName() const { return fileName_; }
 
-    // The live board itself, for the auto-run protocol (the worker reads its
-    // rules during a run and copies its result over it at the hand-back) and
-    // for a repaint that recounts the population the document has counted
-    // already. Nothing else may change it.
-    TBoardState& LiveBoard() { return board_; }
+    // The live game itself, for the auto-run protocol (the worker reads its
+    // rules and topology during a run and copies its result over the board at
+    // the hand-back), and its board for a repaint that recounts the
+    // population the document has counted already. Nothing else may change
+    // them.
+    TGame& LiveGame() { return game_; }
+    TBoardState& LiveBoard() { return game_.board; }
 
     // The box the edit commands act on, if any; it always lies on the board.
     // It is no part of the history: undo and redo leave it where it is.
@@ -100,7 +104,6 @@ public:
     void EndGesture();
     // With `topology`, the board takes it in the same step.
     void SetRules(const TRuleTable& rules, std::optional<TTopology> topology = std::nullopt);
-    // Told to the listeners as a change of rules.
     void SetTopology(TTopology topology);
     // Puts `next` in place of the board, its population counted; the
     // topology stays unless given.
@@ -140,16 +143,13 @@ private:
     // A command's end: the cells, and the selection when it moved, told.
     void CellsChangedBy(const std::optional<TCellRect>& selectionBefore);
     void SetSelection(const std::optional<TCellRect>& selection);
-    void ReplaceWith(const TBoardState& next, TTopology topology);
-    bool MoveInHistory(bool (TBoardHistory::*move)(TBoardState&, TTopology&));
+    void ReplaceWith(const TGame& next);
+    bool MoveInHistory(bool (TBoardHistory::*move)(TGame&));
     template <class TCall> void Notify(TCall call);
 
-    TBoardState board_{};
-    TBoardState beforeChange_{};
-    TBoardState snapshot_{};
-    TTopology topology_ = TTopology::Wall;
-    TTopology beforeTopology_ = TTopology::Wall;
-    TTopology snapshotTopology_ = TTopology::Wall;
+    TGame game_;
+    TGame before_;   // the game before the command under way
+    TGame snapshot_; // valid once snapshotSaved_
     TCellGrid scratch_{};
     bool snapshotSaved_ = false;
     bool runEnding_ = false;

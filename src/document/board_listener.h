@@ -21,8 +21,10 @@ public:
     // Anything may have changed: a load, an import, a restore, undo or redo,
     // or the end of a run.
     virtual void BoardReplaced() {}
-    // Only the rule table or the topology changed: the game's rules.
+    // Only the rule table changed.
     virtual void RulesChanged() {}
+    // Only the topology changed: what lies beyond the board's edges.
+    virtual void TopologyChanged() {}
     // The selection appeared, moved, changed its size or went away.
     virtual void SelectionChanged() {}
     // What undo, redo and the snapshot restore can do may have changed.

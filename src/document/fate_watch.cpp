@@ -39,6 +39,8 @@ void TFateWatch::BoardReplaced() {
 
 void TFateWatch::RulesChanged() { Restart(); }
 
+void TFateWatch::TopologyChanged() { Restart(); }
+
 void TFateWatch::Restart() {
     last_ = PackBoard(document_.Board().cells);
     rules_ = document_.Board().rules;

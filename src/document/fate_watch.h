@@ -42,6 +42,7 @@ public:
     void GenerationStepped() override;
     void BoardReplaced() override;
     void RulesChanged() override;
+    void TopologyChanged() override;
 
 private:
     void Restart();
@@ -53,8 +54,8 @@ private:
     TRepeatFinder finder_;   // from the last change on; may be ahead of the board shown
     std::int64_t shown_ = 0; // generations stepped since the last change
     TPackedBoard last_{};    // the state last observed
-    TRuleTable rules_{};
-    TTopology topology_ = TTopology::Wall;
+    TRuleTable rules_{};     // the game's at the last restart, as is the topology
+    TTopology topology_{};
     // kind | period << 2; 0 while nothing is known.
     std::atomic<std::uint64_t> published_{0};
 };

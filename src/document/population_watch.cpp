@@ -22,6 +22,8 @@ void TPopulationWatch::BoardReplaced() {
 
 void TPopulationWatch::RulesChanged() { Follow(0); }
 
+void TPopulationWatch::TopologyChanged() { Follow(0); }
+
 void TPopulationWatch::Follow(std::int64_t ahead) {
     const TBoardState& board = document_.Board();
     // The board's counter is 32 bits and wraps; the ring's counts on.

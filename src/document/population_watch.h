@@ -31,6 +31,7 @@ public:
     void GenerationStepped() override;
     void BoardReplaced() override;
     void RulesChanged() override;
+    void TopologyChanged() override;
 
 private:
     // Goes on from the last generation kept when the board's generation is

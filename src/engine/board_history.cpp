@@ -9,9 +9,8 @@ bool SameBoardState(const TBoardState& a, const TBoardState& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool TBoardHistory::RecordChange(const TBoardState& before, TTopology beforeTopology, const TBoardState& after,
-                                 TTopology afterTopology) {
-    if (beforeTopology == afterTopology && SameBoardState(before, after)) {
+bool TBoardHistory::RecordChange(const TGame& before, const TGame& after) {
+    if (SameGame(before, after)) {
         return false;
     }
     TRecord record;
@@ -21,25 +20,23 @@ bool TBoardHistory::RecordChange(const TBoardState& before, TTopology beforeTopo
     } else {
         record = std::make_unique<TGame>();
     }
-    record->board = before;
-    record->topology = beforeTopology;
+    *record = before;
     undo_.push_back(std::move(record));
     redo_.clear();
     return true;
 }
 
-bool TBoardHistory::Undo(TBoardState& board, TTopology& topology) { return Move(undo_, redo_, board, topology); }
+bool TBoardHistory::Undo(TGame& game) { return Move(undo_, redo_, game); }
 
-bool TBoardHistory::Redo(TBoardState& board, TTopology& topology) { return Move(redo_, undo_, board, topology); }
+bool TBoardHistory::Redo(TGame& game) { return Move(redo_, undo_, game); }
 
-bool TBoardHistory::Move(TRecords& from, TRecords& to, TBoardState& board, TTopology& topology) {
+bool TBoardHistory::Move(TRecords& from, TRecords& to, TGame& game) {
     if (from.empty()) {
         return false;
     }
     TRecord record = std::move(from.back());
     from.pop_back();
-    std::swap(board, record->board);
-    std::swap(topology, record->topology);
+    std::swap(game, *record);
     to.push_back(std::move(record));
     return true;
 }

@@ -35,5 +35,4 @@ void ScatterRandom(TBoardState& board, TRandom& random, const TCellPlaced& place
 // lost and the opposite edge is emptied; on the torus they come in at the
 // opposite edge. `scratch` is working space whose contents are not preserved.
 // population is left for the repaint to recount.
-void ShiftBoard(TBoardState& board, TCellGrid& scratch, TShiftDirection direction,
-                TTopology topology = TTopology::Wall);
+void ShiftBoard(TBoardState& board, TCellGrid& scratch, TShiftDirection direction, TTopology topology);

@@ -14,8 +14,8 @@ constexpr std::int64_t kTrackedGenerations = std::int64_t{1} << 22;
 
 } // namespace
 
-void FastForward(TPackedBoard& board, const TRuleTable& rules, std::int64_t generations,
-                 const std::function<void(std::int64_t)>& progress, TTopology topology) {
+void FastForward(TPackedBoard& board, const TRuleTable& rules, std::int64_t generations, TTopology topology,
+                 const std::function<void(std::int64_t)>& progress) {
     const TRuleActions actions = RuleActions(rules);
     const auto report = [&progress](std::int64_t done) {
         if (progress) progress(done);
@@ -48,11 +48,11 @@ void FastForward(TPackedBoard& board, const TRuleTable& rules, std::int64_t gene
     }
 }
 
-void FastForwardRecord(TBoardState& board, const TRuleTable& rules, std::int64_t generations,
-                       const std::function<void(std::int64_t)>& progress, TTopology topology) {
+void FastForwardRecord(TBoardState& board, const TRuleTable& rules, std::int64_t generations, TTopology topology,
+                       const std::function<void(std::int64_t)>& progress) {
     if (generations <= 0) return;
     TPackedBoard packed = PackBoard(board.cells);
-    FastForward(packed, rules, generations - 1, progress, topology);
+    FastForward(packed, rules, generations - 1, topology, progress);
     // Other values come from the start, which board.cells still is; unpacking
     // reads each cell's own start value only, so the last one can be in place.
     UnpackBoard(packed, board.cells, board.prevCells);

@@ -16,11 +16,11 @@ inline constexpr std::int64_t kMostFastForward = 1'000'000'000'000'000'000;
 // repeat is confirmed it skips whole periods. Under the linear rule it takes
 // O(log generations) passes. `progress` hears how many generations are done
 // (it may leap).
-void FastForward(TPackedBoard& board, const TRuleTable& rules, std::int64_t generations,
-                 const std::function<void(std::int64_t)>& progress = {}, TTopology topology = TTopology::Wall);
+void FastForward(TPackedBoard& board, const TRuleTable& rules, std::int64_t generations, TTopology topology,
+                 const std::function<void(std::int64_t)>& progress = {});
 
 // The record as `generations` calls of StepGeneration on `topology` would leave it: the
 // cells, prevCells one generation before (untouched for 0), the generation
 // counter wrapping as the window's does; population is left alone.
-void FastForwardRecord(TBoardState& board, const TRuleTable& rules, std::int64_t generations,
-                       const std::function<void(std::int64_t)>& progress = {}, TTopology topology = TTopology::Wall);
+void FastForwardRecord(TBoardState& board, const TRuleTable& rules, std::int64_t generations, TTopology topology,
+                       const std::function<void(std::int64_t)>& progress = {});

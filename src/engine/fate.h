@@ -40,7 +40,7 @@ struct TFate {
 // under a step) to feed it, and starts a new tracker after any edit.
 class TFateTracker {
 public:
-    TFateTracker(const TPackedBoard& start, const TRuleTable& rules, TTopology topology = TTopology::Wall);
+    TFateTracker(const TPackedBoard& start, const TRuleTable& rules, TTopology topology);
 
     // The state one generation after the last one observed (the first time,
     // after `start`). True once a repeat is confirmed; then call no more.

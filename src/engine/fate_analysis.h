@@ -30,5 +30,4 @@ inline constexpr std::int64_t kMostFateBudget = 10'000'000;
 
 // Steps at most `budget` generations, stopping at a confirmed repeat: None
 // means no state up to generation `budget` repeats an earlier one.
-TFateAnalysis AnalyseFate(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget,
-                          TTopology topology = TTopology::Wall);
+TFateAnalysis AnalyseFate(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget, TTopology topology);

@@ -8,7 +8,7 @@
 // cells are computed from the live neighbours in prevCells, generation grows by
 // one. population is left for the repaint to recount. Allocates nothing.
 // `topology` says what lies beyond the edges.
-void StepGeneration(TBoardState& board, const TRuleTable& rules, TTopology topology = TTopology::Wall);
+void StepGeneration(TBoardState& board, const TRuleTable& rules, TTopology topology);
 
 // The instruction set StepGeneration runs on here, as Highway names it
 // ("AVX3" for AVX-512, "AVX2", "SSE4", ...).

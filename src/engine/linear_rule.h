@@ -14,4 +14,4 @@ bool IsLinearRule(const TRuleActions& actions);
 // `generations` steps of the linear rule on `topology` in O(log generations)
 // passes over the board. `board` must hold no values other than 0 and 1 (the rule clears
 // them in one step anyway).
-void AdvanceLinear(TPackedBoard& board, std::uint64_t generations, TTopology topology = TTopology::Wall);
+void AdvanceLinear(TPackedBoard& board, std::uint64_t generations, TTopology topology);

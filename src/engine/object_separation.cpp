@@ -115,7 +115,7 @@ std::vector<TBitPlanes> TouchingClusters(const TBitPlanes& envelope) {
 TBitPlanes Departure(const TBitPlanes& cluster, const std::vector<TPackedBoard>& phases, const TRuleActions& actions) {
     TPackedBoard alone = AloneOnBoard(PlaneAnd(phases.front().live, cluster));
     for (std::size_t t = 1; t <= phases.size(); ++t) {
-        StepPacked(alone, actions);
+        StepPacked(alone, actions, TTopology::Wall);
         const TBitPlanes expected = PlaneAnd(phases[t % phases.size()].live, cluster);
         const TBitPlanes differ =
             CombinePlanes(alone.live, expected, [](std::uint32_t p, std::uint32_t q) { return p ^ q; });
@@ -227,7 +227,7 @@ std::vector<TBitPlanes> OwnPhases(const TBitPlanes& cluster, const TPackedBoard&
     TPackedBoard alone = AloneOnBoard(PlaneAnd(onCycle.live, cluster));
     std::vector<TBitPlanes> lives{alone.live};
     for (std::size_t t = 1; t < period; ++t) {
-        StepPacked(alone, actions);
+        StepPacked(alone, actions, TTopology::Wall);
         if (std::memcmp(&alone.live, &lives.front(), sizeof alone.live) == 0) return lives;
         lives.push_back(alone.live);
     }
@@ -247,7 +247,7 @@ std::vector<TLifeObject> SeparateObjects(const TPackedBoard& onCycle, const TRul
         std::vector<TBitPlanes> lives{onCycle.live};
         TPackedBoard board = onCycle;
         for (std::int64_t t = 1; t < period; ++t) {
-            StepPacked(board, actions);
+            StepPacked(board, actions, TTopology::Wall);
             if (t < kMostSeparatedPeriod) lives.push_back(board.live);
         }
         TLifeObject whole = Describe(lives, actions, false);
@@ -257,7 +257,7 @@ std::vector<TLifeObject> SeparateObjects(const TPackedBoard& onCycle, const TRul
     }
     for (std::int64_t t = 1; t < period; ++t) {
         TPackedBoard next = phases.back();
-        StepPacked(next, actions);
+        StepPacked(next, actions, TTopology::Wall);
         envelope = PlaneOr(envelope, next.live);
         phases.push_back(next);
     }
@@ -283,7 +283,7 @@ TObjectSurvey SurveyObjects(const TPackedBoard& start, const TRuleTable& rules, 
     if (fate.kind == TFateKind::None || fate.kind == TFateKind::Dies || topology == TTopology::Torus) return survey;
     const TRuleActions actions = RuleActions(rules);
     TPackedBoard board = start;
-    for (std::int64_t t = 0; t < fate.transient; ++t) StepPacked(board, actions);
+    for (std::int64_t t = 0; t < fate.transient; ++t) StepPacked(board, actions, TTopology::Wall);
     survey.objects = SeparateObjects(board, rules, fate.period);
     return survey;
 }

@@ -62,4 +62,4 @@ struct TObjectSurvey {
 };
 
 TObjectSurvey SurveyObjects(const TPackedBoard& start, const TRuleTable& rules, std::int64_t budget,
-                            TTopology topology = TTopology::Wall);
+                            TTopology topology);

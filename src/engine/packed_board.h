@@ -44,7 +44,7 @@ void UnpackBoard(const TPackedBoard& board, const TCellGrid& start, TCellGrid& c
 // One generation under `actions` on `topology`, bit for bit what
 // StepGeneration does to the cells. Allocates nothing; an empty board without
 // birth on 0 costs next to nothing.
-void StepPacked(TPackedBoard& board, const TRuleActions& actions, TTopology topology = TTopology::Wall);
+void StepPacked(TPackedBoard& board, const TRuleActions& actions, TTopology topology);
 
 // Cells with value 1.
 std::int32_t PackedPopulation(const TPackedBoard& board);

@@ -67,7 +67,7 @@ void ClampMove(const TCellRect& rect, std::int32_t& dx, std::int32_t& dy);
 // one, at the walls it is left out. Returns how many of the pattern's live
 // cells were left out.
 std::int32_t PasteCells(TBoardState& board, const TCellBits& pattern, const TCellRect& at, TPasteMode mode,
-                        TTopology topology = TTopology::Wall);
+                        TTopology topology);
 
 // Called for each cell a line changed.
 using TCellChanged = std::function<void(std::int32_t x, std::int32_t y)>;

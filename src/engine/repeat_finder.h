@@ -24,7 +24,7 @@ public:
 
     TRepeatFinder();
 
-    void Restart(const TPackedBoard& start, const TRuleTable& rules, TTopology topology = TTopology::Wall);
+    void Restart(const TPackedBoard& start, const TRuleTable& rules, TTopology topology);
     // The state one generation after the last one observed, with its
     // PackedDigest when the caller has it already. True once a repeat is
     // known; then call no more until the next restart.
@@ -57,7 +57,7 @@ private:
 
     TPackedBoard start_{};
     TRuleActions actions_{};
-    TTopology topology_ = TTopology::Wall;
+    TTopology topology_{}; // Restart's
     std::optional<TFateTracker> tracker_;
     std::vector<TSlot> slots_;
     // A bit per digest's slot in a smaller space, small enough to stay in

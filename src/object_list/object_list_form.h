@@ -46,6 +46,7 @@ public:
     void GenerationStepped() override { Relist(); }
     void BoardReplaced() override { Relist(); }
     void RulesChanged() override { Relist(); }
+    void TopologyChanged() override { Relist(); }
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -12,6 +12,7 @@
 #include "census/soup.h"
 #include "census/soup_objects.h"
 #include "engine/fate.h"
+#include "engine/game.h"
 #include "engine/rule_notation.h"
 #include "python/integer_argument.h"
 #include "python/python_board.h"
@@ -25,7 +26,9 @@ namespace {
 std::unique_ptr<TPythonBoard> Soup(const std::string& root, std::int64_t index, const py::object& rule,
                                    const py::object& topology) {
     if (index < 0) RaiseValueError("a soup's index is 0 or more, not " + std::to_string(index));
-    return std::make_unique<TPythonBoard>(*MakeSoup(root, index, RuleArgument(rule)), TopologyArgument(topology, rule));
+    auto game =
+        std::make_unique<TGame>(TGame{*MakeSoup(root, index, RuleArgument(rule)), TopologyArgument(topology, rule)});
+    return std::make_unique<TPythonBoard>(*game);
 }
 
 // One row of the census's soups table.

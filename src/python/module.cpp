@@ -6,11 +6,13 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include <memory>
 #include <optional>
 #include <sstream>
 
 #include "engine/fate.h"
 #include "engine/fate_analysis.h"
+#include "engine/game.h"
 #include "engine/rule_notation.h"
 #include "engine/topology.h"
 #include "python/board_files.h"
@@ -56,9 +58,10 @@ std::string BoardRepr(const TPythonBoard& board) {
 std::unique_ptr<TPythonBoard> Load(const std::filesystem::path& path, const std::optional<std::string>& format,
                                    const py::object& rule) {
     const std::optional<TRuleTable> rules = rule.is_none() ? std::nullopt : std::optional(RuleArgument(rule));
-    TBoardState state{};
-    const TTopology ofFile = LoadBoardFile(path, format, rules, state);
-    return std::make_unique<TPythonBoard>(state, RuleSuffixTopology(rule).value_or(ofFile));
+    auto game = std::make_unique<TGame>();
+    const TTopology ofFile = LoadBoardFile(path, format, rules, game->board);
+    game->topology = RuleSuffixTopology(rule).value_or(ofFile);
+    return std::make_unique<TPythonBoard>(*game);
 }
 
 void DefineFate(py::module_& module) {

@@ -51,59 +51,67 @@ TCellGrid CellGrid(const py::handle& cells) {
 template <class Action> auto TPythonBoard::Locked(Action action) const {
     py::gil_scoped_release release;
     const std::lock_guard lock(mutex_);
-    return action(*state_);
+    return action(*game_);
 }
 
 std::unique_ptr<TPythonBoard> TPythonBoard::FromCells(const py::handle& cells, const TRuleTable& rules,
                                                       TTopology topology) {
-    TBoardState state{};
-    if (!cells.is_none()) state.cells = CellGrid(cells);
-    state.rules = rules;
-    state.population = CountLive(state.cells);
-    return std::make_unique<TPythonBoard>(state, topology);
+    TGame game{.topology = topology};
+    if (!cells.is_none()) game.board.cells = CellGrid(cells);
+    game.board.rules = rules;
+    game.board.population = CountLive(game.board.cells);
+    return std::make_unique<TPythonBoard>(game);
 }
 
 py::array_t<std::int32_t> TPythonBoard::Cells() const {
     py::array_t<std::int32_t> cells({kBoardSide, kBoardSide});
     std::int32_t* const out = cells.mutable_data(); // with the GIL: it looks at the array's flags
-    Locked([out](const TBoardState& state) { std::copy(state.cells.begin(), state.cells.end(), out); });
+    Locked([out](const TGame& game) { std::copy(game.board.cells.begin(), game.board.cells.end(), out); });
     return cells;
 }
 
 void TPythonBoard::SetCells(const py::handle& cells) {
     const TCellGrid grid = CellGrid(cells);
-    Locked([&grid](TBoardState& state) {
-        state.cells = grid;
-        state.population = CountLive(state.cells);
+    Locked([&grid](TGame& game) {
+        game.board.cells = grid;
+        game.board.population = CountLive(game.board.cells);
     });
 }
 
 std::int32_t TPythonBoard::Generation() const {
-    return Locked([](const TBoardState& state) { return state.generation; });
+    return Locked([](const TGame& game) { return game.board.generation; });
 }
 
 std::int32_t TPythonBoard::Population() const {
-    return Locked([](const TBoardState& state) { return state.population; });
+    return Locked([](const TGame& game) { return game.board.population; });
 }
 
 std::string TPythonBoard::Rule() const { return FormatRule(Codes()); }
 
 TRuleTable TPythonBoard::Codes() const {
-    return Locked([](const TBoardState& state) { return state.rules; });
+    return Locked([](const TGame& game) { return game.board.rules; });
+}
+
+TTopology TPythonBoard::Topology() const {
+    return Locked([](const TGame& game) { return game.topology; });
+}
+
+void TPythonBoard::SetTopology(TTopology topology) {
+    Locked([topology](TGame& game) { game.topology = topology; });
 }
 
 void TPythonBoard::SetRule(const TRuleTable& rules) {
-    Locked([&rules](TBoardState& state) { state.rules = rules; });
+    Locked([&rules](TGame& game) { game.board.rules = rules; });
 }
 
 void TPythonBoard::Step(std::int64_t generations) {
     if (generations < 0 || generations > kMostFastForward) {
         RaiseValueError("n must be from 0 to 10^18, not " + std::to_string(generations));
     }
-    Locked([generations, topology = Topology()](TBoardState& state) {
-        FastForwardRecord(state, state.rules, generations, {}, topology);
+    Locked([generations](TGame& game) {
+        FastForwardRecord(game.board, game.board.rules, generations, game.topology);
         // As the window's repaint after a step would.
-        state.population = CountLive(state.cells);
+        game.board.population = CountLive(game.board.cells);
     });
 }
 
@@ -120,8 +128,8 @@ void CheckBudget(std::int64_t budget) {
 
 TFateAnalysis TPythonBoard::Fate(std::int64_t budget) const {
     CheckBudget(budget);
-    return Locked([budget, topology = Topology()](const TBoardState& state) {
-        return AnalyseFate(PackBoard(state.cells), state.rules, budget, topology);
+    return Locked([budget](const TGame& game) {
+        return AnalyseFate(PackBoard(game.board.cells), game.board.rules, budget, game.topology);
     });
 }
 
@@ -129,11 +137,11 @@ std::vector<TLifeObject> TPythonBoard::Objects(std::int64_t budget) const {
     CheckBudget(budget);
     // An object may wrap round the torus: objects are told apart at the walls only.
     if (Topology() == TTopology::Torus) RaiseValueError("objects are not separated on the torus");
-    return Locked([budget, topology = Topology()](const TBoardState& state) {
-        return SurveyObjects(PackBoard(state.cells), state.rules, budget, topology).objects;
+    return Locked([budget](const TGame& game) {
+        return SurveyObjects(PackBoard(game.board.cells), game.board.rules, budget, game.topology).objects;
     });
 }
 
 TBoardState TPythonBoard::Snapshot() const {
-    return Locked([](const TBoardState& state) { return state; });
+    return Locked([](const TGame& game) { return game.board; });
 }

@@ -5,7 +5,6 @@
 #include <pybind11/pybind11.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -14,17 +13,18 @@
 
 #include "engine/board_state.h"
 #include "engine/fate_analysis.h"
+#include "engine/game.h"
 #include "engine/topology.h"
 #include "engine/object_separation.h"
 
-// A Python Board: one board record, as a board file holds it. Stepping and
-// fates run without the GIL, so the record is guarded by a mutex of its own
+// A Python Board: one game, a board record as a board file holds it with its
+// topology. Stepping and fates run without the GIL, so the game is guarded by
+// a mutex of its own
 // that every access takes (also without the GIL, so that a thread waiting for
 // a long step does not stop the others).
 class TPythonBoard {
 public:
-    explicit TPythonBoard(const TBoardState& state, TTopology topology = TTopology::Wall)
-        : state_(std::make_unique<TBoardState>(state)), topology_(topology) {}
+    explicit TPythonBoard(const TGame& game) : game_(std::make_unique<TGame>(game)) {}
 
     // `cells`: anything numpy reads as a (96, 96) int array indexed [x, y].
     static std::unique_ptr<TPythonBoard> FromCells(const pybind11::handle& cells, const TRuleTable& rules,
@@ -37,9 +37,8 @@ public:
     std::string Rule() const;
     TRuleTable Codes() const;
     void SetRule(const TRuleTable& rules);
-    // What lies beyond the edges, which the record has no room for.
-    TTopology Topology() const { return topology_.load(); }
-    void SetTopology(TTopology topology) { topology_.store(topology); }
+    TTopology Topology() const;
+    void SetTopology(TTopology topology);
 
     // As `zoltemia-cli run -n`: the record's generation wraps as the window's.
     void Step(std::int64_t generations);
@@ -53,7 +52,6 @@ public:
 private:
     template <class Action> auto Locked(Action action) const;
 
-    std::unique_ptr<TBoardState> state_;
-    std::atomic<TTopology> topology_;
+    std::unique_ptr<TGame> game_;
     mutable std::mutex mutex_;
 };

@@ -21,5 +21,5 @@ protected:
 
 private:
     std::int64_t maxGenerations_ = 0;
-    TTopology topology_ = TTopology::Wall;
+    TTopology topology_ = TTopology::Wall; // an atlas that names none ran on the walls
 };

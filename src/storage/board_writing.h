@@ -31,4 +31,4 @@ struct TWrittenBoard {
     std::vector<TBoardLoss> losses; // in the order of TBoardLossCode
 };
 
-TWrittenBoard WriteBoard(const TBoardState& board, TBoardFormat format, TTopology topology = TTopology::Wall);
+TWrittenBoard WriteBoard(const TBoardState& board, TBoardFormat format, TTopology topology);

@@ -14,6 +14,6 @@
 // same board; runs of b, o
 // and $ in lines of at most 70 characters, ending in '!'. Only the value 1 is
 // alive; rule codes outside 0..2 are written as the death they act as.
-std::string WriteRlePattern(const TBoardState& board, TTopology topology = TTopology::Wall);
+std::string WriteRlePattern(const TBoardState& board, TTopology topology);
 
 inline constexpr std::size_t kRleLineLimit = 70;

@@ -205,6 +205,7 @@ private:
     void GenerationStepped() override;
     void BoardReplaced() override;
     void RulesChanged() override;
+    void TopologyChanged() override { RulesChanged(); }
     void SelectionChanged() override;
     void CommandsChanged() override { UpdateControls(); }
     // The picture is painted already, by PaintRunGeneration.

@@ -73,8 +73,7 @@ public:
 private:
     enum class TPhase { Off, On, Stopping };
 
-    TBoardState& Board() override { return document_.LiveBoard(); }
-    TTopology Topology() const override { return document_.Topology(); }
+    TGame& Game() override { return document_.LiveGame(); }
     void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override;
     bool GenerationComputed(const TBoardState& board) override;
     void HandBackComplete() override;

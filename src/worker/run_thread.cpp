@@ -35,7 +35,8 @@ void TRunThread::Execute() {
             }
             running.store(true);
             // The window's table: nothing writes it while the worker owns the board.
-            StepGeneration(board, window_.Board().rules, window_.Topology());
+            const TGame& game = window_.Game();
+            StepGeneration(board, game.board.rules, game.topology);
             if (window_.GenerationComputed(board)) {
                 runRequest.store(false); // shown below, then handed back
             }
@@ -103,7 +104,7 @@ void TRunThread::PaintFrame() {
 }
 
 void TRunThread::HandBack() {
-    window_.Board() = board;
+    window_.Game().board = board;
     running.store(false); // after the copy: a window that sees false sees the whole board
     Queue(handBackComplete_);
 }

@@ -6,17 +6,16 @@
 #include <functional>
 
 #include "engine/board_state.h"
-#include "engine/topology.h"
+#include "engine/game.h"
 #include "platform/thread.h"
 
 // What the auto-run worker needs of the window that owns it.
 class TRunWindow {
 public:
-    // The window's live board: its rules are read during a run, and the run's
-    // result is copied over it at the hand-back.
-    virtual TBoardState& Board() = 0;
-    // What lies beyond the board's edges; nothing changes it during a run.
-    virtual TTopology Topology() const = 0;
+    // The window's live game: its rules and topology are read during a run
+    // (nothing changes them then), and the run's result is copied over its
+    // board at the hand-back.
+    virtual TGame& Game() = 0;
     // Shows the worker's board, on the main thread while the worker waits;
     // gives up once `stop` is set. Allocates nothing: it runs every generation.
     virtual void ShowGeneration(TBoardState& board, const std::atomic<bool>& stop) = 0;

@@ -73,7 +73,7 @@ TEST(CensusFates, EqualPlainSteppingOnARandomSample) {
     std::uniform_int_distribution<std::int32_t> rule(0, kRuleNumbers - 1);
     std::uniform_int_distribution<std::int64_t> soup(0, 1'000'000);
     constexpr std::int64_t kCap = 400;
-    TSoupRunner runner(kCap);
+    TSoupRunner runner(kCap, TTopology::Wall);
     for (int i = 0; i < 60; ++i) ExpectSlowFate({rule(rng), "sample", soup(rng)}, kCap, runner);
 }
 
@@ -91,7 +91,7 @@ TEST(CensusFates, EqualPlainSteppingOnChosenRules) {
     // A cap shorter than some runs, so that None is met, and one long enough for others.
     for (const std::int64_t cap : {std::int64_t{0}, std::int64_t{1}, std::int64_t{70}, std::int64_t{1500}}) {
         SCOPED_TRACE("cap " + std::to_string(cap));
-        TSoupRunner runner(cap);
+        TSoupRunner runner(cap, TTopology::Wall);
         for (const TSoupCase& soup : cases) ExpectSlowFate(soup, cap, runner);
     }
 }
@@ -122,7 +122,7 @@ TEST(CensusRun, AllCoresGiveWhatOneThreadGives) {
         std::vector<TUnitResult> heard(units.size());
         std::atomic<bool> stop{false};
         EXPECT_TRUE(RunCensus(
-            units, 300, stop, [&](TUnitResult&& result) { heard[result.unit] = std::move(result); }, 2, topology));
+            units, 300, topology, stop, [&](TUnitResult&& result) { heard[result.unit] = std::move(result); }, 2));
         TSoupRunner runner(300, topology);
         for (std::size_t i = 0; i < units.size(); ++i) {
             const TUnitResult alone = RunUnit(units[i], runner);
@@ -137,10 +137,10 @@ TEST(CensusRun, StartsNoUnitOnceStopped) {
     std::atomic<bool> stop{true};
     std::size_t heard = 0;
     EXPECT_FALSE(RunCensus(
-        units, 100, stop, [&](TUnitResult&&) { ++heard; }, 2));
+        units, 100, TTopology::Wall, stop, [&](TUnitResult&&) { ++heard; }, 2));
     EXPECT_EQ(heard, 0U);
     EXPECT_TRUE(RunCensus(
-        {}, 100, stop, [&](TUnitResult&&) { ++heard; }, 2));
+        {}, 100, TTopology::Wall, stop, [&](TUnitResult&&) { ++heard; }, 2));
 }
 
 TEST(RuleNumbers, CountZeroLeads) {

@@ -23,7 +23,7 @@ void ExpectSameObjects(const TPackedBoard& atT, const TRuleTable& rules, const T
 }
 
 TEST(SoupObjects, QuickObjectsAreTheSeparatedOnesOnASampleOfRules) {
-    TSoupRunner runner(1000);
+    TSoupRunner runner(1000, TTopology::Wall);
     std::int64_t objects = 0;
     for (std::int32_t rule = 5; rule < kRuleNumbers; rule += 53) {
         const TRuleTable rules = RuleOfNumber(rule);
@@ -86,7 +86,7 @@ TEST(SoupObjects, BirthOnZeroBackgroundIsOneHeldObject) {
         const TRuleTable& rules = c.rules;
         SCOPED_TRACE(FormatRule(rules));
         TPackedBoard atT{};
-        const TSoupFate fate = TSoupRunner(1000).Run(c.start, RuleActions(rules), nullptr, &atT);
+        const TSoupFate fate = TSoupRunner(1000, TTopology::Wall).Run(c.start, RuleActions(rules), nullptr, &atT);
         ASSERT_EQ(fate.kind, TFateKind::Oscillates);
         // The sparse phase: a full one is one object by its size alone.
         ASSERT_LE(PackedPopulation(atT), kMostSeparatedPopulation);

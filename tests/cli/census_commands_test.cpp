@@ -118,7 +118,8 @@ TEST_F(CensusCommands, StoredFatesEqualPlainSteppingOfTheWrittenSoup) {
         // The objects as identify finds them, from its own fate of the soup.
         std::string objects = "NULL|NULL";
         if (!none) {
-            const TObjectSurvey survey = SurveyObjects(PackBoard(board->cells), board->rules, 2 * kCap);
+            const TObjectSurvey survey =
+                SurveyObjects(PackBoard(board->cells), board->rules, 2 * kCap, TTopology::Wall);
             objects = std::to_string(survey.objects.size()) + "|";
             const char* separator = "";
             for (const TObjectKind& kind : CountObjectKinds(survey.objects)) {

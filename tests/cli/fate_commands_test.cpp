@@ -187,7 +187,7 @@ TEST_F(FateCommands, RunSkipsCyclesExactly) {
     std::int64_t done = 0;
     for (const std::int64_t n : targets) {
         SCOPED_TRACE(n);
-        for (; done < n; ++done) StepGeneration(*plain, plain->rules);
+        for (; done < n; ++done) StepGeneration(*plain, plain->rules, TTopology::Wall);
         const TToolRun run = Run({"run", "gun.lfd", "-n", std::to_string(n), "-o", "out.lfd"});
         ASSERT_EQ(run.status, 0) << run.err;
         const auto fast = ReadBoard("out.lfd");

@@ -72,7 +72,7 @@ std::unique_ptr<TBoardState> Advanced(const TBoardState& board, const TRuleTable
     auto result = CopyOf(board);
     result->rules = rules;
     for (int i = 0; i < steps; ++i) {
-        StepGeneration(*result, rules);
+        StepGeneration(*result, rules, TTopology::Wall);
     }
     if (steps > 0) {
         result->population = LiveCells(result->cells);

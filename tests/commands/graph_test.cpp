@@ -146,7 +146,9 @@ TEST_F(GraphTest, KeepsTheNewestGenerationsOfALongRun) {
     form->GraphWindow()->MenuSaveCsv->Click();
     ASSERT_TRUE(TakeModalSeen());
     // The window's own step, for speed: the short runs above check it against the slow one.
-    const auto step = [](TBoardState& board, const TRuleTable& rules) { StepGeneration(board, rules); };
+    const auto step = [](TBoardState& board, const TRuleTable& rules) {
+        StepGeneration(board, rules, TTopology::Wall);
+    };
     EXPECT_TRUE(SameLines(ReadText(folder / "long.csv"), SteppedCsv(*start, last - kept + 1, last, step)));
 }
 
@@ -203,7 +205,7 @@ TEST(GraphAllocation, AGenerationFedAndShownAllocatesNothing) {
     for (int burst = 0; burst < 4; ++burst) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a frame later: the graph redraws
         for (int i = 0; i < 300; ++i) {
-            StepGeneration(*board, board->rules);
+            StepGeneration(*board, board->rules, TTopology::Wall);
             watch.ObserveRun(CountLive(board->cells));
             document->ShowRunGeneration(*board);
             if (i == 0) {

@@ -64,15 +64,15 @@ public:
             board.cells[CellIndex(x, y)] = cellAlive;
         }
     }
-    TBoardState& Board() override { return board; }
-    TTopology Topology() const override { return TTopology::Wall; }
+    TGame& Game() override { return game; }
     void ShowGeneration(TBoardState& shown, const std::atomic<bool>& stop) override {
         view.PaintGeneration(shown, stop);
     }
     bool GenerationComputed(const TBoardState&) override { return false; }
     void HandBackComplete() override { handedBack = true; }
 
-    TBoardState board{};
+    TGame game{};
+    TBoardState& board = game.board;
     TImage screen;
     TPanel creN;
     TPanel sedaiP;

@@ -40,6 +40,7 @@ public:
     void GenerationStepped() override { Hear("step"); }
     void BoardReplaced() override { Hear("replaced"); }
     void RulesChanged() override { Hear("rules"); }
+    void TopologyChanged() override { Hear("topology"); }
     void CommandsChanged() override { Hear("commands"); }
     void SelectionChanged() override { Hear("selection"); }
     void RunGenerationShown(const TBoardState& shown) override { Hear("shown " + std::to_string(shown.generation)); }
@@ -431,7 +432,7 @@ TEST_F(DocumentTest, ReplaceCountsThePopulationAndFilesNameTheDocument) {
 }
 
 // The topology is part of the game: a step of the history heard as a change
-// of rules, what a step runs on, and kept by undo, the snapshot and replaces.
+// of its own, what a step runs on, and kept by undo, the snapshot and replaces.
 TEST_F(DocumentTest, TheTopologyIsAStepOfTheGameThatUndoAndTheSnapshotKeep) {
     TBoardState across{};
     across.rules = kDefaultRules;
@@ -441,7 +442,7 @@ TEST_F(DocumentTest, TheTopologyIsAStepOfTheGameThatUndoAndTheSnapshotKeep) {
     recorder.heard.clear();
 
     document->SetTopology(TTopology::Torus);
-    EXPECT_EQ(recorder.heard, (Heard{"rules", "commands"}));
+    EXPECT_EQ(recorder.heard, (Heard{"topology", "commands"}));
     EXPECT_EQ(document->History().UndoCount(), steps + 1);
     document->SetTopology(TTopology::Torus);
     EXPECT_EQ(document->History().UndoCount(), steps + 1) << "the same topology is no step";
@@ -466,6 +467,16 @@ TEST_F(DocumentTest, TheTopologyIsAStepOfTheGameThatUndoAndTheSnapshotKeep) {
     EXPECT_EQ(document->Topology(), TTopology::Torus);
     document->ReplaceFromFile(across, "board.lfd", TTopology::Wall);
     EXPECT_EQ(document->Topology(), TTopology::Wall) << "a file brings its own";
+
+    // Rules and topology in one step: each heard once, and only what changed.
+    TRuleTable otherRules = kDefaultRules;
+    otherRules[0] = ruleKeep;
+    recorder.heard.clear();
+    document->SetRules(otherRules, TTopology::Torus);
+    EXPECT_EQ(recorder.heard, (Heard{"rules", "topology", "commands"}));
+    recorder.heard.clear();
+    document->SetRules(otherRules, TTopology::Wall);
+    EXPECT_EQ(recorder.heard, (Heard{"topology", "commands"}));
 }
 
 // During a run the worker's board goes to every listener as it is shown, and

@@ -235,7 +235,7 @@ TEST_P(ShiftBoardTo, MovesEveryCellOnePlace) {
     TCellGrid scratch;
     scratch.fill(99); // whatever an earlier shift left there
 
-    ShiftBoard(*board, scratch, c.direction);
+    ShiftBoard(*board, scratch, c.direction, TTopology::Wall);
     EXPECT_TRUE(SameRecord(*board, expected));
 }
 
@@ -285,8 +285,8 @@ TEST(ShiftBoard, ThereAndBackEmptiesOnlyTheEdgeThatLeftFirst) {
         for (std::int32_t i = 0; i < 96; ++i) {
             expected.cells[c.emptiedIsColumn ? CellIndex(c.emptied, i) : CellIndex(i, c.emptied)] = 0;
         }
-        ShiftBoard(*board, scratch, c.there);
-        ShiftBoard(*board, scratch, c.back);
+        ShiftBoard(*board, scratch, c.there, TTopology::Wall);
+        ShiftBoard(*board, scratch, c.back, TTopology::Wall);
         EXPECT_TRUE(SameRecord(*board, expected));
     }
 }

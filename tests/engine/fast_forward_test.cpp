@@ -56,7 +56,7 @@ TEST(FastForward, SkipsWholePeriodsExactly) {
         PlaceSoup(*start, rng, 30, 30, 30, 0.4, soup.values);
         PlacePlaintext(*start, kPulsar, 2, 2); // period 3 at least
         start->generation = 2'147'483'000;     // wraps on the way
-        const TFate fate = AnalyseFate(PackBoard(start->cells), soup.rules, 100000).fate;
+        const TFate fate = AnalyseFate(PackBoard(start->cells), soup.rules, 100000, TTopology::Wall).fate;
         ASSERT_EQ(fate.kind, TFateKind::Oscillates);
         const std::int64_t t = fate.transient;
         const std::int64_t p = fate.period;
@@ -67,13 +67,13 @@ TEST(FastForward, SkipsWholePeriodsExactly) {
         for (const std::int64_t n : targets) {
             SCOPED_TRACE(n);
             TBoardState fast = *start;
-            FastForwardRecord(fast, soup.rules, n);
+            FastForwardRecord(fast, soup.rules, n, TTopology::Wall);
             ExpectSameRecord(fast, *plain.at(n));
         }
         // Far beyond: only the phase in the cycle and the wrapped counter matter.
         const std::int64_t far = t + 1'000'000'000'000'000 / p * p + 1;
         TBoardState fast = *start;
-        FastForwardRecord(fast, soup.rules, far);
+        FastForwardRecord(fast, soup.rules, far, TTopology::Wall);
         EXPECT_EQ(fast.cells, plain.at(t + 1)->cells);
         EXPECT_EQ(fast.prevCells, plain.at(t)->cells);
         EXPECT_EQ(fast.generation,
@@ -104,7 +104,7 @@ TEST(FastForward, LinearRuleByDoubling) {
         const auto plain = PlainRecords(*start, targets);
         for (const std::int64_t n : targets) {
             TBoardState fast = *start;
-            FastForwardRecord(fast, kLinear, n);
+            FastForwardRecord(fast, kLinear, n, TTopology::Wall);
             ASSERT_EQ(fast.cells, plain.at(n)->cells) << "generation " << n;
             ASSERT_EQ(fast.prevCells, plain.at(n)->prevCells) << "generation " << n;
         }
@@ -129,12 +129,12 @@ TEST(FastForward, SkipsWholePeriodsOnTheTorus) {
         for (const std::int64_t n : targets) {
             SCOPED_TRACE(n);
             TBoardState fast = *start;
-            FastForwardRecord(fast, kDefaultRules, n, {}, TTopology::Torus);
+            FastForwardRecord(fast, kDefaultRules, n, TTopology::Torus);
             ExpectSameRecord(fast, *plain.at(n));
         }
         const std::int64_t far = t + 1'000'000'000'000'000 / p * p + 1;
         TBoardState fast = *start;
-        FastForwardRecord(fast, kDefaultRules, far, {}, TTopology::Torus);
+        FastForwardRecord(fast, kDefaultRules, far, TTopology::Torus);
         EXPECT_EQ(fast.cells, plain.at(t + 1)->cells);
     }
 }
@@ -162,7 +162,7 @@ TEST(FastForward, LinearRuleByDoublingOnTheTorus) {
         asked.insert({kFar - 1, kFar});
         for (const std::int64_t n : asked) {
             TBoardState fast = *start;
-            FastForwardRecord(fast, kLinear, n, {}, TTopology::Torus);
+            FastForwardRecord(fast, kLinear, n, TTopology::Torus);
             const std::int64_t same = n <= 300 ? n : 128 + (n - 128) % 96;
             ASSERT_EQ(fast.cells, plain.at(same)->cells) << "generation " << n;
             ASSERT_EQ(fast.prevCells, plain.at(same)->prevCells) << "generation " << n;

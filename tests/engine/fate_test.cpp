@@ -115,14 +115,14 @@ TEST(Fate, AgreesWithPlainSteppingAndWholeStates) {
         entry.fill(*board);
         const TFateAnalysis slow = SlowFate(*board, entry.budget);
         const TPackedBoard start = PackBoard(board->cells);
-        ExpectSameFate(AnalyseFate(start, entry.rules, entry.budget), slow, entry.budget);
+        ExpectSameFate(AnalyseFate(start, entry.rules, entry.budget, TTopology::Wall), slow, entry.budget);
         if (slow.fate.kind == TFateKind::None) continue;
         // With the budget ending right at T + P the repeat is still found,
         // also where Brent's schedule would reach it only later; one short,
         // there is none.
         const std::int64_t end = slow.fate.transient + slow.fate.period;
-        ExpectSameFate(AnalyseFate(start, entry.rules, end), slow, end);
-        const TFateAnalysis shorter = AnalyseFate(start, entry.rules, end - 1);
+        ExpectSameFate(AnalyseFate(start, entry.rules, end, TTopology::Wall), slow, end);
+        const TFateAnalysis shorter = AnalyseFate(start, entry.rules, end - 1, TTopology::Wall);
         EXPECT_EQ(shorter.fate.kind, TFateKind::None);
         EXPECT_EQ(shorter.generations, end - 1);
     }
@@ -139,11 +139,11 @@ TEST(RepeatFinder, StopsAtTheFirstRepeatOfPlainStepping) {
         entry.fill(*board);
         const TFateAnalysis slow = SlowFate(*board, entry.budget);
         TPackedBoard state = PackBoard(board->cells);
-        finder->Restart(state, entry.rules);
+        finder->Restart(state, entry.rules, TTopology::Wall);
         const TRuleActions actions = RuleActions(entry.rules);
         bool repeats = false;
         while (!repeats && finder->Generation() < entry.budget) {
-            StepPacked(state, actions);
+            StepPacked(state, actions, TTopology::Wall);
             repeats = finder->Observe(state);
         }
         ASSERT_EQ(finder->Fate().kind, slow.fate.kind);
@@ -179,10 +179,10 @@ TEST(RepeatFinder, AllocatesNothingPerGenerationFarIntoARun) {
         const TFateAnalysis slow = SlowFate(*board, run.budget);
         TPackedBoard state = PackBoard(board->cells);
         const TRuleActions actions = RuleActions(run.rules);
-        finder->Restart(state, run.rules);
+        finder->Restart(state, run.rules, TTopology::Wall);
         const long before = Allocations();
         while (!finder->Repeats() && finder->Generation() < run.budget) {
-            StepPacked(state, actions);
+            StepPacked(state, actions, TTopology::Wall);
             finder->Observe(state);
         }
         EXPECT_EQ(Allocations(), before);
@@ -272,7 +272,7 @@ TEST(TorusFate, GliderReturnsAfter384Generations) {
     EXPECT_EQ(torus.kind, TFateKind::Oscillates);
     EXPECT_EQ(torus.transient, 0);
     EXPECT_EQ(torus.period, 384);
-    EXPECT_EQ(AnalyseFate(start, kDefaultRules, 1000).fate.kind, TFateKind::Still);
+    EXPECT_EQ(AnalyseFate(start, kDefaultRules, 1000, TTopology::Wall).fate.kind, TFateKind::Still);
 }
 
 // The kinds the table must cover, so that a change to the cases cannot

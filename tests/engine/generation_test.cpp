@@ -59,13 +59,13 @@ TEST(StepGeneration, BlinkerOscillatesAndCountsGenerations) {
     const CellSet column = {{48, 47}, {48, 48}, {48, 49}};
     Place(*board, row);
 
-    StepGeneration(*board, board->rules);
+    StepGeneration(*board, board->rules, TTopology::Wall);
     EXPECT_EQ(LiveCells(board->cells), column);
     EXPECT_EQ(LiveCells(board->prevCells), row);
     EXPECT_EQ(board->generation, 1);
     EXPECT_EQ(board->population, 12345);
 
-    StepGeneration(*board, board->rules);
+    StepGeneration(*board, board->rules, TTopology::Wall);
     EXPECT_EQ(LiveCells(board->cells), row);
     EXPECT_EQ(LiveCells(board->prevCells), column);
     EXPECT_EQ(board->generation, 2);
@@ -90,7 +90,7 @@ TEST_P(StepGenerationAtEdges, OneStep) {
     const EdgePatternCase& c = GetParam();
     auto board = EmptyBoard();
     Place(*board, c.before);
-    StepGeneration(*board, kDefaultRules);
+    StepGeneration(*board, kDefaultRules, TTopology::Wall);
     EXPECT_EQ(LiveCells(board->cells), c.after);
     EXPECT_EQ(LiveCells(board->prevCells), c.before);
 }
@@ -119,11 +119,11 @@ TEST(StepGeneration, GliderCrashingIntoCornerEndsAsBlock) {
     // Heads right and down, one cell diagonally every four generations.
     const CellSet glider = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};
     Place(*board, Shifted(glider, 80, 80));
-    for (int i = 0; i < 60; ++i) StepGeneration(*board, kDefaultRules);
+    for (int i = 0; i < 60; ++i) StepGeneration(*board, kDefaultRules, TTopology::Wall);
     const CellSet cornerBlock = Shifted(kTopLeftBlock, 94, 94);
     EXPECT_EQ(LiveCells(board->cells), cornerBlock);
     EXPECT_EQ(board->generation, 60);
-    StepGeneration(*board, kDefaultRules);
+    StepGeneration(*board, kDefaultRules, TTopology::Wall);
     EXPECT_EQ(LiveCells(board->cells), cornerBlock);
 }
 
@@ -153,7 +153,7 @@ TEST_P(StepGenerationUniform, CornerEdgeAndInnerCells) {
     const TRuleTable storedRules = {K, K, K, K, K, K, K, K, K}; // not the table passed
     board->rules = storedRules;
 
-    StepGeneration(*board, c.rules);
+    StepGeneration(*board, c.rules, TTopology::Wall);
 
     for (std::int32_t x = 0; x < 96; ++x) {
         for (std::int32_t y = 0; y < 96; ++y) {
@@ -221,7 +221,7 @@ TEST(StepGeneration, MatchesReferenceOnRandomBoards) {
 
         *model = *board;
         for (int step = 0; step < 4; ++step) {
-            StepGeneration(*board, ownTable ? board->rules : rules);
+            StepGeneration(*board, ownTable ? board->rules : rules, TTopology::Wall);
             ReferenceStep(*model, rules);
             SCOPED_TRACE("round " + std::to_string(round) + ", step " + std::to_string(step));
             ASSERT_TRUE(SameGrid(board->cells, model->cells));
@@ -239,6 +239,6 @@ TEST(StepGeneration, MatchesReferenceOnRandomBoards) {
 TEST(StepGenerationCounter, WrapsAtTheLargestValue) {
     auto board = EmptyBoard();
     board->generation = INT32_MAX;
-    StepGeneration(*board, kDefaultRules);
+    StepGeneration(*board, kDefaultRules, TTopology::Wall);
     EXPECT_EQ(board->generation, INT32_MIN);
 }

@@ -194,7 +194,7 @@ struct TCycle {
 };
 
 TCycle CycleOf(const TBoardState& start, std::int64_t budget) {
-    const TObjectSurvey survey = SurveyObjects(PackBoard(start.cells), start.rules, budget);
+    const TObjectSurvey survey = SurveyObjects(PackBoard(start.cells), start.rules, budget, TTopology::Wall);
     TCycle cycle{std::make_unique<TBoardState>(start), survey.analysis.fate.period};
     for (std::int64_t t = 0; t < survey.analysis.fate.transient; ++t) ReferenceStep(*cycle.board, start.rules);
     return cycle;
@@ -405,18 +405,19 @@ TEST(ObjectNames, SquareOutlinesOfEverySide) {
 
 TEST(ObjectSeparation, EmptyAndNoCycleHaveNone) {
     auto empty = BoardWithRules(kDefaultRules);
-    const TObjectSurvey none = SurveyObjects(PackBoard(empty->cells), kDefaultRules, 100);
+    const TObjectSurvey none = SurveyObjects(PackBoard(empty->cells), kDefaultRules, 100, TTopology::Wall);
     EXPECT_EQ(none.analysis.fate.kind, TFateKind::Dies);
     EXPECT_TRUE(none.objects.empty());
     auto gun = BoardWithRules(kDefaultRules);
     PlacePlaintext(*gun, kGosperGun, 1, 1);
-    const TObjectSurvey running = SurveyObjects(PackBoard(gun->cells), kDefaultRules, 50);
+    const TObjectSurvey running = SurveyObjects(PackBoard(gun->cells), kDefaultRules, 50, TTopology::Wall);
     EXPECT_EQ(running.analysis.fate.kind, TFateKind::None);
     EXPECT_TRUE(running.objects.empty());
     // Birth on 0 fills the empty board and empties the full one: a cycle of
     // one object too large to code, whose first phase has no cells at all.
     using namespace rule_letters;
-    const TObjectSurvey flashing = SurveyObjects(PackBoard(empty->cells), {B, D, D, D, D, D, D, D, D}, 100);
+    const TObjectSurvey flashing =
+        SurveyObjects(PackBoard(empty->cells), {B, D, D, D, D, D, D, D, D}, 100, TTopology::Wall);
     ASSERT_EQ(flashing.objects.size(), 1U);
     EXPECT_EQ(flashing.objects[0].name, "ov_p2");
     EXPECT_EQ(flashing.objects[0].populations, (std::vector<std::int32_t>{0, kCellCount}));
@@ -431,7 +432,7 @@ TEST(ObjectSeparation, NoneOnTheTorus) {
     PlacePlaintext(*board, kGlider, 90, 90);
     PlacePlaintext(*board, kBlinker, 20, 60); // off the glider's diagonal
     const TPackedBoard start = PackBoard(board->cells);
-    const TObjectSurvey walled = SurveyObjects(start, kDefaultRules, 1000);
+    const TObjectSurvey walled = SurveyObjects(start, kDefaultRules, 1000, TTopology::Wall);
     EXPECT_EQ(walled.analysis.fate.period, 2);
     EXPECT_EQ(walled.objects.size(), 2U);
     const TObjectSurvey torus = SurveyObjects(start, kDefaultRules, 1000, TTopology::Torus);

@@ -79,8 +79,8 @@ TEST_P(PackedStepOnEveryInstructionSet, MatchesTheWindowsStepGenerationAfterGene
             TPackedBoard packed = PackBoard(board->cells);
             const TRuleActions actions = RuleActions(rules);
             for (int generation = 1; generation <= 40; ++generation) {
-                StepGeneration(*board, rules);
-                StepPacked(packed, actions);
+                StepGeneration(*board, rules, TTopology::Wall);
+                StepPacked(packed, actions, TTopology::Wall);
                 UnpackBoard(packed, origin, unpacked);
                 const std::string where = std::string(start.name) + ", rule " + std::to_string(&rules - &kRules[0]) +
                                           ", generation " + std::to_string(generation);
@@ -104,9 +104,9 @@ TEST_P(PackedStepOnEveryInstructionSet, EveryTableOfTheThreeCodes) {
         TRuleTable rules;
         for (int n = 0, rest = index; n < kRuleCount; ++n, rest /= 3) rules[static_cast<std::size_t>(n)] = rest % 3;
         *board = *start;
-        StepGeneration(*board, rules);
+        StepGeneration(*board, rules, TTopology::Wall);
         TPackedBoard next = packed;
-        StepPacked(next, RuleActions(rules));
+        StepPacked(next, RuleActions(rules), TTopology::Wall);
         UnpackBoard(next, start->cells, unpacked);
         ASSERT_EQ(unpacked, board->cells) << "table " << index;
     }

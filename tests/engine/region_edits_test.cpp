@@ -270,13 +270,13 @@ TEST(PasteCells, CombinesEachModeCellByCell) {
     };
     for (const Case& c : cases) {
         auto board = BoardWith(under);
-        PasteCells(*board, pattern, {10, 10, 2, 2}, c.mode);
+        PasteCells(*board, pattern, {10, 10, 2, 2}, c.mode, TTopology::Wall);
         EXPECT_EQ(LiveOf(*board), c.after) << static_cast<int>(c.mode);
         EXPECT_EQ(board->population, static_cast<std::int32_t>(c.after.size()));
     }
     // Off the board the box is cut.
     auto board = BoardWith({{95, 95}});
-    PasteCells(*board, pattern, {95, 94, 2, 2}, TPasteMode::Overwrite);
+    PasteCells(*board, pattern, {95, 94, 2, 2}, TPasteMode::Overwrite, TTopology::Wall);
     EXPECT_EQ(LiveOf(*board), (Cells{{95, 94}, {95, 95}}));
 }
 

@@ -14,8 +14,8 @@
 TEST(StepGeneration, AllocatesNothing) {
     auto board = std::make_unique<TBoardState>();
     board->cells[CellIndex(10, 10)] = 1;
-    StepGeneration(*board, kDefaultRules); // the first call picks the instruction set
+    StepGeneration(*board, kDefaultRules, TTopology::Wall); // the first call picks the instruction set
     const long before = Allocations();
-    for (int i = 0; i < 10; ++i) StepGeneration(*board, kDefaultRules);
+    for (int i = 0; i < 10; ++i) StepGeneration(*board, kDefaultRules, TTopology::Wall);
     EXPECT_EQ(Allocations(), before);
 }

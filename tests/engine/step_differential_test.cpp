@@ -93,7 +93,7 @@ protected:
     ::testing::AssertionResult StepsAgree(const TBoardState& start, const TRuleTable& rules) {
         *fast_ = start;
         *model_ = start;
-        StepGeneration(*fast_, rules);
+        StepGeneration(*fast_, rules, TTopology::Wall);
         ReferenceStep(*model_, rules);
         return SameRecord(*fast_, *model_) << ", " << Describe(rules);
     }
@@ -139,7 +139,7 @@ TEST_P(StepOnEveryInstructionSet, SuccessiveGenerations) {
             if (ownTable) fast_->rules = rules;
             *model_ = *fast_;
             for (int step = 0; step < 60; ++step) {
-                StepGeneration(*fast_, ownTable ? fast_->rules : rules);
+                StepGeneration(*fast_, ownTable ? fast_->rules : rules, TTopology::Wall);
                 ReferenceStep(*model_, rules);
                 ASSERT_TRUE(SameRecord(*fast_, *model_))
                     << ", " << Describe(rules) << ", step " << step << (ownTable ? ", own table" : "");

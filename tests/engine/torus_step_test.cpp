@@ -124,7 +124,7 @@ TEST_P(TorusStepOnEveryInstructionSet, TheWallStaysTheDefault) {
     const TBoardState& edges = *pool_[2];
     *fast_ = edges;
     *model_ = edges;
-    StepGeneration(*fast_, kDefaultRules);
+    StepGeneration(*fast_, kDefaultRules, TTopology::Wall);
     ReferenceStep(*model_, kDefaultRules);
     EXPECT_TRUE(SameRecord(*fast_, *model_));
     *model_ = edges;

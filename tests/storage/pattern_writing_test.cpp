@@ -81,7 +81,8 @@ TEST(WriteRlePattern, WritesPositionGenerationBoxAndRule) {
         board->cells[CellIndex(x, y)] = 1;
     board->generation = 3;
     // Pos in the frame of Golly's bounded grid, which counts from its centre.
-    EXPECT_EQ(WriteRlePattern(*board), "#CXRLE Pos=-38,-28 Gen=3\nx = 3, y = 3, rule = B3/S23:P96,96\nbo$2bo$3o!\n");
+    EXPECT_EQ(WriteRlePattern(*board, TTopology::Wall),
+              "#CXRLE Pos=-38,-28 Gen=3\nx = 3, y = 3, rule = B3/S23:P96,96\nbo$2bo$3o!\n");
     // What earlier versions wrote, in board cells under a bare rule, still reads back the same.
     const Board earlier = ReadBack("#CXRLE Pos=10,20 Gen=3\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n", true);
     EXPECT_EQ(earlier->cells, board->cells);
@@ -92,9 +93,10 @@ TEST(WriteRlePattern, WritesPositionGenerationBoxAndRule) {
     gaps->cells[CellIndex(0, 0)] = 1;
     gaps->cells[CellIndex(5, 4)] = 1;
     gaps->rules = {2, 0, 1, 2, 2, 2, 2, 2, 2};
-    EXPECT_EQ(WriteRlePattern(*gaps), "#CXRLE Pos=-48,-48 Gen=0\nx = 6, y = 5, rule = B1/S12:P96,96\no4$5bo!\n");
+    EXPECT_EQ(WriteRlePattern(*gaps, TTopology::Wall),
+              "#CXRLE Pos=-48,-48 Gen=0\nx = 6, y = 5, rule = B1/S12:P96,96\no4$5bo!\n");
 
-    EXPECT_EQ(WriteRlePattern(*EmptyBoard()), "#CXRLE Gen=0\nx = 0, y = 0, rule = B3/S23:P96,96\n!\n");
+    EXPECT_EQ(WriteRlePattern(*EmptyBoard(), TTopology::Wall), "#CXRLE Gen=0\nx = 0, y = 0, rule = B3/S23:P96,96\n!\n");
     // On the torus only the suffix differs: Golly counts its cells from the centre too.
     EXPECT_EQ(WriteRlePattern(*gaps, TTopology::Torus),
               "#CXRLE Pos=-48,-48 Gen=0\nx = 6, y = 5, rule = B1/S12:T96,96\no4$5bo!\n");
@@ -102,7 +104,7 @@ TEST(WriteRlePattern, WritesPositionGenerationBoxAndRule) {
 
 TEST(WriteRlePattern, RoundTripsLiveCellsGenerationAndRuleTableInShortLines) {
     for (const Board& board : VariedBoards()) {
-        const std::string text = WriteRlePattern(*board);
+        const std::string text = WriteRlePattern(*board, TTopology::Wall);
         for (const std::string& line : Lines(text)) EXPECT_LE(line.size(), kRleLineLimit) << line;
         const Board back = ReadBack(text, true);
         EXPECT_EQ(back->cells, board->cells);
@@ -110,7 +112,7 @@ TEST(WriteRlePattern, RoundTripsLiveCellsGenerationAndRuleTableInShortLines) {
         EXPECT_EQ(back->rules, board->rules);
         EXPECT_EQ(back->population, CountLive(board->cells));
         // What we write, we write again the same way.
-        EXPECT_EQ(WriteRlePattern(*back), text);
+        EXPECT_EQ(WriteRlePattern(*back, TTopology::Wall), text);
     }
 }
 
@@ -141,7 +143,8 @@ TEST(WritePatterns, ValuesOtherThanOneAreDeadAndOddCodesAreTheDeathTheyActAs) {
     board->cells[CellIndex(5, 3)] = -1;
     board->cells[CellIndex(6, 3)] = 1;
     board->rules = {2, 2, 1, 0, 7, -1, 2, 2, 2};
-    EXPECT_EQ(WriteRlePattern(*board), "#CXRLE Pos=-45,-45 Gen=0\nx = 4, y = 1, rule = B3/S23:P96,96\no2bo!\n");
+    EXPECT_EQ(WriteRlePattern(*board, TTopology::Wall),
+              "#CXRLE Pos=-45,-45 Gen=0\nx = 4, y = 1, rule = B3/S23:P96,96\no2bo!\n");
     EXPECT_EQ(WritePlaintextPattern(*board), "O..O\n");
 }
 

@@ -12,6 +12,7 @@ struct ShownCounter final : TBoardListener {
     void GenerationStepped() override {}
     void BoardReplaced() override {}
     void RulesChanged() override {}
+    void TopologyChanged() override {}
     void CommandsChanged() override {}
     void RunGenerationShown(const TBoardState& shown) override { last = shown.generation, ++calls; }
     std::int32_t last = -1;
