@@ -97,15 +97,19 @@ void TCensusCommand::Add(CLI::App& tool) {
     command
         ->add_option(
             "--rules", rules,
-            "all (default), a rule (B3/S23, nine codes 221022222 or its number 18467) or rule numbers FROM..TO, "
-            "0..19682")
+            std::string(kDefaultRuleSelection) +
+                " (default), a rule (B3/S23, nine codes 221022222 or its number 18467) or rule numbers FROM..TO, 0.." +
+                std::to_string(kRuleNumbers - 1))
         ->type_name("RULES");
-    command->add_option("--soups", soups, "Soup indices A..B, both included (default 0..7)")->type_name("A..B");
+    command
+        ->add_option("--soups", soups, std::string("Soup indices A..B, both included (default ") + kDefaultSoups + ")")
+        ->type_name("A..B");
     command->add_option("--root", root, std::string("The root of the soups' seeds (default ") + kDefaultSoupRoot + ")")
         ->type_name("R");
     command
         ->add_option("--max-gens", maxGens,
-                     "Look for a repeat among generations 0 to G (default " + std::to_string(kDefaultMaxGens) + ")")
+                     "Look for a repeat among generations 0 to G (default " + std::to_string(kDefaultCensusMaxGens) +
+                         ")")
         ->type_name("G")
         ->check(CLI::Range(std::int64_t{0}, TSoupRunner::kMostGenerations))
         ->transform(DecimalNumber());

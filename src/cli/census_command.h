@@ -15,14 +15,10 @@
 // on every core, into a database that an interrupted run resumes. With
 // --json (and no -o) each soup's fate is one JSON object a line instead.
 struct TCensusCommand {
-    static constexpr std::int64_t kDefaultMaxGens = 1000;
-    // Status of a census stopped by Ctrl+C: what was written stays, whole.
-    static constexpr int kExitInterrupted = 130;
-
-    std::string rules = "all";
-    std::string soups = "0..7";
+    std::string rules = kDefaultRuleSelection;
+    std::string soups = kDefaultSoups;
     std::string root = kDefaultSoupRoot;
-    std::int64_t maxGens = kDefaultMaxGens;
+    std::int64_t maxGens = kDefaultCensusMaxGens;
     TTopologyOption topology;
     std::string out;
     bool json = false;

@@ -11,8 +11,12 @@
 // What census and soup read from the command line, and the census errors in
 // English. Every range is inclusive: "0..7" is eight.
 
-// The root soups come from when --root is not given.
+// A census's options when not given: every rule, soups 0..7 of the root
+// "zoltemia", each looked at up to generation 1000.
+inline constexpr const char* kDefaultRuleSelection = "all";
+inline constexpr const char* kDefaultSoups = "0..7";
 inline constexpr const char* kDefaultSoupRoot = "zoltemia";
+inline constexpr std::int64_t kDefaultCensusMaxGens = 1000;
 // Soup indices stay well inside what every program reads as a number.
 inline constexpr std::int64_t kMostSoupIndex = 1'000'000'000'000'000;
 

@@ -8,6 +8,8 @@
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitBadInput = 1; // a file or its data cannot be used
 inline constexpr int kExitUsage = 2;    // the arguments themselves are wrong
+// A census stopped by Ctrl+C or SIGTERM: what was written stays, whole.
+inline constexpr int kExitInterrupted = 130;
 
 // Ends a command with a message for standard error and an exit status.
 class TCommandError : public std::runtime_error {

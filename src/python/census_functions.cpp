@@ -14,6 +14,7 @@
 #include "engine/fate.h"
 #include "engine/game.h"
 #include "engine/rule_notation.h"
+#include "options/census_options.h"
 #include "python/integer_argument.h"
 #include "python/python_board.h"
 #include "python/python_errors.h"
@@ -90,8 +91,10 @@ void DefineCensusFunctions(py::module_& module) {
                R"(Soup `index` (0 or more) of seed `root` on a new board under `rule`: the
 32 x 32 square at x, y 32 to 63 filled from SHA-256 of "root:index" and three
 digests of digests, as the census makes its soups. Returns a Board.)");
-    module.def("census", &Census, py::arg("rule"), py::arg("soups") = py::module_::import("builtins").attr("range")(8),
-               py::arg("root") = "r", py::arg("max_gens") = 1000, py::arg("topology") = py::none(),
+    const auto [first, last] = ParseRange("--soups", kDefaultSoups, 0, kMostSoupIndex);
+    module.def("census", &Census, py::arg("rule"),
+               py::arg("soups") = py::module_::import("builtins").attr("range")(first, last + 1), py::arg("root") = "r",
+               py::arg("max_gens") = kDefaultCensusMaxGens, py::arg("topology") = py::none(),
                R"(The census's fate of each soup of `root` under `rule`, to its first repeated
 state or to max_gens (at most 10^7), with the GIL released. Returns a list of
 dicts, one per soup in the order given, with the columns of the census

@@ -142,6 +142,18 @@ void Add(TCensusDatabase& database, std::int64_t rule, const std::string& root, 
 } // namespace
 
 void DefineCensusWork(py::module_& module) {
+    // zoltemia-cli census's defaults, limits and exit statuses, for
+    // zoltemia-census to offer the same.
+    module.attr("CENSUS_DEFAULT_RULES") = kDefaultRuleSelection;
+    module.attr("CENSUS_DEFAULT_SOUPS") = kDefaultSoups;
+    module.attr("CENSUS_DEFAULT_ROOT") = kDefaultSoupRoot;
+    module.attr("CENSUS_DEFAULT_MAX_GENS") = kDefaultCensusMaxGens;
+    module.attr("MOST_GENERATIONS") = TSoupRunner::kMostGenerations;
+    module.attr("RULE_NUMBERS") = kRuleNumbers;
+    module.attr("EXIT_SUCCESS") = kExitSuccess;
+    module.attr("EXIT_BAD_INPUT") = kExitBadInput;
+    module.attr("EXIT_USAGE") = kExitUsage;
+    module.attr("EXIT_INTERRUPTED") = kExitInterrupted;
     module.def("run_census_unit", &RunCensusUnit, py::arg("rule"), py::arg("root"), py::arg("soups"),
                py::arg("max_gens"), py::arg("topology") = "wall",
                R"(One unit of census work: soups of `root` under rule number `rule`, as

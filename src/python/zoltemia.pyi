@@ -119,6 +119,18 @@ def run_census_unit(
 ) -> Tuple[list[UnitFate], bytes]: ...
 def census_selection(rules: str, soups: str, root: str) -> Tuple[list[int], int, int]: ...
 
+# zoltemia-cli census's defaults, limits and exit statuses.
+CENSUS_DEFAULT_RULES: str
+CENSUS_DEFAULT_SOUPS: str
+CENSUS_DEFAULT_ROOT: str
+CENSUS_DEFAULT_MAX_GENS: int
+MOST_GENERATIONS: int
+RULE_NUMBERS: int
+EXIT_SUCCESS: int
+EXIT_BAD_INPUT: int
+EXIT_USAGE: int
+EXIT_INTERRUPTED: int
+
 class CensusDatabase:
     def __init__(self, path: str, max_gens: int, topology: TopologyName = "wall") -> None: ...
     @property

@@ -27,7 +27,8 @@ try:
         for _number in (signal.SIGINT, signal.SIGTERM):
             signal.signal(_number, Interrupt.note)
 except KeyboardInterrupt:
-    raise SystemExit(130) from None
+    import zoltemia
+    raise SystemExit(zoltemia.EXIT_INTERRUPTED) from None
 
 import argparse  # noqa: E402 (after the handlers: the imports take a second)
 import logging  # noqa: E402
@@ -39,8 +40,9 @@ import time  # noqa: E402
 import zoltemia  # noqa: E402
 
 PROGRAM = "zoltemia-census"
-EXIT_SUCCESS, EXIT_BAD_INPUT, EXIT_USAGE, EXIT_INTERRUPTED = 0, 1, 2, 130
-MOST_GENERATIONS = 10_000_000
+# zoltemia-cli census's exit statuses and limits, from the module.
+EXIT_SUCCESS, EXIT_BAD_INPUT = zoltemia.EXIT_SUCCESS, zoltemia.EXIT_BAD_INPUT
+EXIT_USAGE, EXIT_INTERRUPTED = zoltemia.EXIT_USAGE, zoltemia.EXIT_INTERRUPTED
 # A task this long keeps Dask's cost per task (a few milliseconds between
 # scheduler, worker and this process) to about 1% of the work.
 TASK_SOUPS = 2048
@@ -82,18 +84,20 @@ def parse_arguments(argv):
         description="Find every soup's fate under every rule chosen, as zoltemia-cli census does, on a Dask "
         "cluster, into the same census database. Without --scheduler it starts one worker process per core on "
         "this machine. A census stopped by Ctrl+C or by a crash goes on where it stopped when run again.",
-        epilog="Exit status: 0 done, 1 a file, the cluster or a verification failed, 2 bad options, 130 "
-        "interrupted. A cluster: run dask-scheduler on one machine, dask-worker tcp://HOST:8786 on every machine "
-        "that has zoltemia installed, then zoltemia-census --scheduler tcp://HOST:8786 ...")
-    parser.add_argument("--rules", default="all", metavar="RULES",
-                        help="all (default), a rule (B3/S23, nine codes 221022222 or its number 18467) or rule "
-                        "numbers FROM..TO, 0..19682")
-    parser.add_argument("--soups", default="0..7", metavar="A..B", help="Soup indices A..B, both included "
-                        "(default 0..7)")
-    parser.add_argument("--root", default="zoltemia", metavar="R",
-                        help="The root of the soups' seeds (default zoltemia)")
-    parser.add_argument("--max-gens", default="1000", metavar="G",
-                        help="Look for a repeat among generations 0 to G (default 1000)")
+        epilog=f"Exit status: {EXIT_SUCCESS} done, {EXIT_BAD_INPUT} a file, the cluster or a verification failed, "
+        f"{EXIT_USAGE} bad options, {EXIT_INTERRUPTED} interrupted. A cluster: run dask-scheduler on one machine, "
+        "dask-worker tcp://HOST:8786 on every machine that has zoltemia installed, then zoltemia-census --scheduler "
+        "tcp://HOST:8786 ...")
+    rules, soups, root = zoltemia.CENSUS_DEFAULT_RULES, zoltemia.CENSUS_DEFAULT_SOUPS, zoltemia.CENSUS_DEFAULT_ROOT
+    max_gens = zoltemia.CENSUS_DEFAULT_MAX_GENS
+    parser.add_argument("--rules", default=rules, metavar="RULES",
+                        help=f"{rules} (default), a rule (B3/S23, nine codes 221022222 or its number 18467) or rule "
+                        f"numbers FROM..TO, 0..{zoltemia.RULE_NUMBERS - 1}")
+    parser.add_argument("--soups", default=soups, metavar="A..B", help="Soup indices A..B, both included "
+                        f"(default {soups})")
+    parser.add_argument("--root", default=root, metavar="R", help=f"The root of the soups' seeds (default {root})")
+    parser.add_argument("--max-gens", default=str(max_gens), metavar="G",
+                        help=f"Look for a repeat among generations 0 to G (default {max_gens})")
     parser.add_argument("--topology", default="wall", choices=("wall", "torus"),
                         help="wall: the cells beyond the edges are dead (default); torus: the edges join. "
                         "One database keeps one topology")
@@ -122,7 +126,7 @@ def parse_arguments(argv):
         args.rule_numbers, args.first, args.last = zoltemia.census_selection(args.rules, args.soups, args.root)
     except ValueError as error:
         raise usage_error(str(error)) from None
-    args.max_gens = decimal("--max-gens", args.max_gens, 0, MOST_GENERATIONS)
+    args.max_gens = decimal("--max-gens", args.max_gens, 0, zoltemia.MOST_GENERATIONS)
     if args.workers is not None:
         if args.scheduler is not None:
             raise usage_error("--workers: the workers of --scheduler are started with dask-worker")

@@ -89,7 +89,7 @@ TEST_F(AtlasDatabase, ReadsTheObjectCountsOfACensus) {
     const std::vector<std::int32_t> rules = {18467, 18465, 19601, 1530};
     std::map<std::int32_t, std::map<std::pair<std::string, bool>, std::pair<std::int64_t, std::int64_t>>> expected;
     {
-        TCensusDatabase census((dir / "c.sqlite").string(), 600, "test");
+        TCensusDatabase census((dir / "c.sqlite").string(), 600, "test", TTopology::Wall);
         const std::atomic<bool> never{false};
         RunCensusInto(census, CensusUnits(rules, "r", 0, 11, 12, {}), never, {}, 2);
         for (const std::int32_t rule : rules) {

@@ -89,11 +89,11 @@ TEST_F(CensusDatabase, ARuleGrownSoupBySoupEndsAsOneRunAtOnce) {
     // Later soups first: the rule's thumbnail moves to the smallest soup.
     const std::atomic<bool> never{false};
     {
-        TCensusDatabase whole(Path("whole.sqlite"), 500, "test");
+        TCensusDatabase whole(Path("whole.sqlite"), 500, "test", TTopology::Wall);
         Census(whole, {18467, 6000}, "a", 0, 9, 10, never);
     }
     {
-        TCensusDatabase grown(Path("grown.sqlite"), 500, "test");
+        TCensusDatabase grown(Path("grown.sqlite"), 500, "test", TTopology::Wall);
         for (std::int64_t soup = 9; soup >= 0; --soup) Census(grown, {18467, 6000}, "a", soup, soup, 1, never);
     }
     EXPECT_EQ(CensusRows(Path("grown.sqlite")), CensusRows(Path("whole.sqlite")));
@@ -107,17 +107,17 @@ TEST_F(CensusDatabase, ARuleGrownSoupBySoupEndsAsOneRunAtOnce) {
 TEST_F(CensusDatabase, ACensusWithoutObjectsIsMergedForThemNotAddedTo) {
     const std::atomic<bool> never{false};
     {
-        TCensusDatabase whole(Path("whole.sqlite"), 400, "test");
+        TCensusDatabase whole(Path("whole.sqlite"), 400, "test", TTopology::Wall);
         Census(whole, Rules(18460, 18470), "r", 0, 5, 6, never);
-        TCensusDatabase old(Path("old.sqlite"), 400, "test");
+        TCensusDatabase old(Path("old.sqlite"), 400, "test", TTopology::Wall);
         Census(old, Rules(18460, 18470), "r", 0, 3, 6, never);
-        TCensusDatabase part(Path("part.sqlite"), 400, "test");
+        TCensusDatabase part(Path("part.sqlite"), 400, "test", TTopology::Wall);
         Census(part, Rules(18465, 18470), "r", 2, 5, 6, never);
         Census(part, Rules(18460, 18464), "r", 4, 5, 6, never);
     }
     ForgetObjects(Path("old.sqlite"));
     try {
-        TCensusDatabase resumed(Path("old.sqlite"), 400, "test");
+        TCensusDatabase resumed(Path("old.sqlite"), 400, "test", TTopology::Wall);
         FAIL() << "a census without objects added to";
     } catch (const TCensusError& error) {
         EXPECT_EQ(error.code, TCensusErrorCode::NoObjects);
@@ -130,7 +130,7 @@ TEST_F(CensusDatabase, ACensusWithoutObjectsIsMergedForThemNotAddedTo) {
     // The old census alone gains its objects as a census of its soups has them.
     TCensusDatabase::Merge({Path("old.sqlite")}, Path("upgraded.sqlite"), "test", 1);
     {
-        TCensusDatabase upgraded(Path("upgraded.sqlite"), 400, "test");
+        TCensusDatabase upgraded(Path("upgraded.sqlite"), 400, "test", TTopology::Wall);
         Census(upgraded, Rules(18460, 18470), "r", 0, 5, 6, never);
     }
     EXPECT_EQ(CensusRows(Path("upgraded.sqlite")), CensusRows(Path("whole.sqlite")));
@@ -160,9 +160,9 @@ TEST_F(CensusDatabase, ACensusWithoutObjectsIsMergedForThemNotAddedTo) {
 TEST_F(CensusDatabase, AMergeRefusesASoupWhoseObjectsDisagree) {
     const std::atomic<bool> never{false};
     {
-        TCensusDatabase a(Path("a.sqlite"), 400, "test");
+        TCensusDatabase a(Path("a.sqlite"), 400, "test", TTopology::Wall);
         Census(a, {18467}, "r", 0, 3, 4, never);
-        TCensusDatabase b(Path("b.sqlite"), 400, "test");
+        TCensusDatabase b(Path("b.sqlite"), 400, "test", TTopology::Wall);
         Census(b, {18467}, "r", 0, 3, 4, never);
     }
     TCensusDatabase::Merge({Path("a.sqlite"), Path("b.sqlite")}, Path("same.sqlite"), "test");
@@ -188,9 +188,9 @@ TEST_F(CensusDatabase, AMergeRefusesASoupWhoseObjectsDisagree) {
 }
 
 TEST_F(CensusDatabase, RefusesAnotherCapAndWhatIsNoCensus) {
-    { TCensusDatabase census(Path("c.sqlite"), 300, "test"); }
+    { TCensusDatabase census(Path("c.sqlite"), 300, "test", TTopology::Wall); }
     try {
-        TCensusDatabase again(Path("c.sqlite"), 301, "test");
+        TCensusDatabase again(Path("c.sqlite"), 301, "test", TTopology::Wall);
         FAIL() << "another cap accepted";
     } catch (const TCensusError& error) {
         EXPECT_EQ(error.code, TCensusErrorCode::OtherMaxGens);
@@ -201,7 +201,7 @@ TEST_F(CensusDatabase, RefusesAnotherCapAndWhatIsNoCensus) {
     { TCensusDatabase torus(Path("t.sqlite"), 300, "test", TTopology::Torus); }
     const std::vector<std::function<void()>> mixes = {
         [&] { TCensusDatabase again(Path("c.sqlite"), 300, "test", TTopology::Torus); },
-        [&] { TCensusDatabase again(Path("t.sqlite"), 300, "test"); },
+        [&] { TCensusDatabase again(Path("t.sqlite"), 300, "test", TTopology::Wall); },
         [&] {
             TCensusDatabase::Merge({Path("c.sqlite"), Path("t.sqlite")}, Path("m.sqlite"), "test");
         },
@@ -224,7 +224,7 @@ TEST_F(CensusDatabase, RefusesAnotherCapAndWhatIsNoCensus) {
     }
     for (const char* name : {"other.sqlite"}) {
         try {
-            TCensusDatabase other(Path(name), 300, "test");
+            TCensusDatabase other(Path(name), 300, "test", TTopology::Wall);
             FAIL() << "not a census, accepted";
         } catch (const TCensusError& error) {
             EXPECT_EQ(error.code, TCensusErrorCode::NotACensus);
@@ -244,7 +244,7 @@ TEST_F(CensusDatabase, TwoCreatorsOfOneNewFileBothSucceed) {
         const auto create = [&](std::string& error) {
             start.arrive_and_wait();
             try {
-                TCensusDatabase census(path, 300, "test");
+                TCensusDatabase census(path, 300, "test", TTopology::Wall);
             } catch (const TCensusError& failure) {
                 error = failure.what();
             }
