@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands, one row each, in the order of the menus; the
-// menus are made from the rows, and each control is enabled by its row.
+// menus are made from the rows, each control is enabled by its row, and a
+// row's item is found by its id.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -14,9 +15,6 @@
 namespace {
 
 template <TMenuItem* TForm1::*member> TMenuItem*& MenuSlot(TForm1& window) { return window.*member; }
-template <std::size_t index> TMenuItem*& PaceSlot(TForm1& window) { return window.MenuPaces[index]; }
-template <std::size_t index> TMenuItem*& PasteModeSlot(TForm1& window) { return window.MenuPasteModes[index]; }
-template <std::size_t index> TMenuItem*& TopologySlot(TForm1& window) { return window.MenuTopologies[index]; }
 template <TButton* TForm1::*member> TButton* ButtonSlot(TForm1& window) { return window.*member; }
 
 // The time from one generation to the next for each pace item, fastest first.
@@ -84,28 +82,28 @@ const std::vector<TWindowCommand>& TForm1::Commands() {
          .caption = QStringLiteral("終了(&X)"),
          .run = [](TForm1& w) { w.ExitClicked(); }},
 
-        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuEdit>, .caption = QStringLiteral("編集(&E)")},
+        {.kind = Submenu, .id = TCommandId::Edit, .caption = QStringLiteral("編集(&E)")},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuUndo>,
+         .id = TCommandId::Undo,
          .caption = QStringLiteral("元に戻す(&U)"),
          .keys = {Ctrl(Qt::Key_Z)},
          .when = CanUndo,
          .run = [](TForm1& w) { w.document.Undo(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRedo>,
+         .id = TCommandId::Redo,
          .caption = QStringLiteral("やり直し(&R)"),
          .keys = {Ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          .when = CanRedo,
          .run = [](TForm1& w) { w.document.Redo(); }},
-        {.kind = Separator, .item = MenuSlot<&TForm1::N2>},
+        {.kind = Separator, .id = TCommandId::UndoSeparator},
         // Copies what is on screen, also during a run.
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuCopy>,
+         .id = TCommandId::Copy,
          .caption = QStringLiteral("コピー(&C)"),
          .keys = {Ctrl(Qt::Key_C)},
          .run = [](TForm1& w) { w.CopyToClipboard(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuPaste>,
+         .id = TCommandId::Paste,
          .caption = QStringLiteral("貼り付け(&P)"),
          .keys = {Ctrl(Qt::Key_V)},
          .when = BoardFree,
@@ -113,96 +111,97 @@ const std::vector<TWindowCommand>& TForm1::Commands() {
         // The box commands act on the selection, or on the whole board when
         // there is none.
         {.kind = Command,
+         .id = TCommandId::Invert,
          .caption = QStringLiteral("反転(&I)"),
          .keys = {Ctrl(Qt::Key_I)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.document.Invert(); }},
         {.kind = Separator},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuCut>,
+         .id = TCommandId::Cut,
          .caption = QStringLiteral("切り取り(&T)"),
          .keys = {Ctrl(Qt::Key_X)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.CutClicked(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuDelete>,
+         .id = TCommandId::Delete,
          .caption = QStringLiteral("削除(&D)"),
          .keys = {QKeySequence(Qt::Key_Delete)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.document.ClearTarget(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuDeleteOutside>,
+         .id = TCommandId::DeleteOutside,
          .caption = QStringLiteral("外側を削除(&O)"),
          .keys = {QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
          .when = HasSelection,
          .run = [](TForm1& w) { w.document.ClearOutsideSelection(); }},
         {.kind = Separator},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuSelectAll>,
+         .id = TCommandId::SelectAll,
          .caption = QStringLiteral("すべて選択(&A)"),
          .keys = {Ctrl(Qt::Key_A)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.document.SelectAll(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuDeselect>,
+         .id = TCommandId::Deselect,
          .caption = QStringLiteral("選択解除(&N)"),
          .keys = {QKeySequence(Qt::Key_Escape)},
          .when = HasSelection,
          .run = [](TForm1& w) { w.document.Deselect(); }},
         {.kind = Separator},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRotateRight>,
+         .id = TCommandId::RotateRight,
          .caption = QStringLiteral("右へ 90° 回転(&G)"),
          .keys = {Ctrl(Qt::Key_R)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.Refused(w.document.Transform(TTransform::RotateRight)); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRotateLeft>,
+         .id = TCommandId::RotateLeft,
          .caption = QStringLiteral("左へ 90° 回転(&L)"),
          .keys = {Ctrl(Qt::Key_L)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.Refused(w.document.Transform(TTransform::RotateLeft)); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuFlipLeftRight>,
+         .id = TCommandId::FlipLeftRight,
          .caption = QStringLiteral("左右反転(&H)"),
          .keys = {Ctrl(Qt::Key_H)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.Refused(w.document.Transform(TTransform::FlipLeftRight)); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuFlipUpDown>,
+         .id = TCommandId::FlipUpDown,
          .caption = QStringLiteral("上下反転(&V)"),
          .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.Refused(w.document.Transform(TTransform::FlipUpDown)); }},
         {.kind = Separator},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuFill>,
+         .id = TCommandId::Fill,
          .caption = QStringLiteral("乱数で埋める(&F)..."),
          .keys = {Ctrl(Qt::Key_F)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.FillClicked(); }},
         // The first radio item, adding the pattern's live cells, is checked at first.
         {.kind = Nested,
-         .item = MenuSlot<&TForm1::MenuPasteMode>,
+         .id = TCommandId::PasteMode,
          .caption = QStringLiteral("貼り付けモード(&M)"),
          .when = BoardFree},
         {.kind = Radio,
-         .item = PasteModeSlot<0>,
+         .id = TCommandId::PasteOr,
          .caption = QStringLiteral("重ねる(&O)"),
          .keys = {Ctrl(Qt::Key_1)},
          .run = [](TForm1& w) { w.pasteMode = TPasteMode::Or; }},
         {.kind = Radio,
-         .item = PasteModeSlot<1>,
+         .id = TCommandId::PasteOverwrite,
          .caption = QStringLiteral("上書き(&W)"),
          .keys = {Ctrl(Qt::Key_2)},
          .run = [](TForm1& w) { w.pasteMode = TPasteMode::Overwrite; }},
         {.kind = Radio,
-         .item = PasteModeSlot<2>,
+         .id = TCommandId::PasteXor,
          .caption = QStringLiteral("排他的(&X)"),
          .keys = {Ctrl(Qt::Key_3)},
          .run = [](TForm1& w) { w.pasteMode = TPasteMode::Xor; }},
         {.kind = Radio,
-         .item = PasteModeSlot<3>,
+         .id = TCommandId::PasteAnd,
          .caption = QStringLiteral("共通(&A)"),
          .keys = {Ctrl(Qt::Key_4)},
          .run = [](TForm1& w) { w.pasteMode = TPasteMode::And; }},
@@ -234,76 +233,73 @@ const std::vector<TWindowCommand>& TForm1::Commands() {
 
         // The first radio item is checked at first; the default pace is the
         // fastest that paints every generation, checked once the menu is made.
-        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuPace>, .caption = QStringLiteral("速度(&V)")},
+        {.kind = Submenu, .id = TCommandId::Pace, .caption = QStringLiteral("速度(&V)")},
         {.kind = Radio,
-         .item = MenuSlot<&TForm1::MenuUnlimited>,
+         .id = TCommandId::PaceUnlimited,
          .caption = QStringLiteral("無制限(&9)"),
          .run = [](TForm1& w) { w.autoRun->SetPeriod(TRunThread::kUnlimited); }},
         {.kind = Radio,
-         .item = PaceSlot<0>,
+         .id = TCommandId::PaceFastest,
          .caption = QStringLiteral("最高速(&0)"),
          .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[0]); }},
         {.kind = Radio,
-         .item = PaceSlot<1>,
+         .id = TCommandId::Pace60,
          .caption = QStringLiteral("毎秒 60 世代(&1)"),
          .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[1]); }},
         {.kind = Radio,
-         .item = PaceSlot<2>,
+         .id = TCommandId::Pace30,
          .caption = QStringLiteral("毎秒 30 世代(&2)"),
          .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[2]); }},
         {.kind = Radio,
-         .item = PaceSlot<3>,
+         .id = TCommandId::Pace10,
          .caption = QStringLiteral("毎秒 10 世代(&3)"),
          .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[3]); }},
         {.kind = Radio,
-         .item = PaceSlot<4>,
+         .id = TCommandId::Pace3,
          .caption = QStringLiteral("毎秒 3 世代(&4)"),
          .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[4]); }},
         {.kind = Radio,
-         .item = PaceSlot<5>,
+         .id = TCommandId::Pace1,
          .caption = QStringLiteral("毎秒 1 世代(&5)"),
          .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[5]); }},
 
-        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuAnalysis>, .caption = QStringLiteral("解析(&I)")},
+        {.kind = Submenu, .id = TCommandId::Analysis, .caption = QStringLiteral("解析(&I)")},
         {.kind = Check,
-         .item = MenuSlot<&TForm1::MenuCycleStop>,
+         .id = TCommandId::CycleStop,
          .caption = QStringLiteral("周期で停止(&S)"),
-         .run = [](TForm1& w) { w.autoRun->SetCycleStop(w.MenuCycleStop->Checked()); }},
+         .run = [](TForm1& w) { w.autoRun->SetCycleStop(w.Item(TCommandId::CycleStop)->Checked()); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuGraph>,
+         .id = TCommandId::Graph,
          .caption = QStringLiteral("生物数グラフ(&G)"),
          .run = [](TForm1& w) { w.OpenGraph(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRuleAtlas>,
+         .id = TCommandId::RuleAtlas,
          .caption = QStringLiteral("規則一覧(&B)"),
          .run = [](TForm1& w) { w.OpenRuleAtlas(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuObjectList>,
+         .id = TCommandId::ObjectList,
          .caption = QStringLiteral("物体一覧(&O)"),
          .run = [](TForm1& w) { w.OpenObjectList(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuEnterRule>,
+         .id = TCommandId::EnterRule,
          .caption = QStringLiteral("規則を入力(&U)..."),
          .keys = {Ctrl(Qt::Key_U)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.EnterRule(); }},
         {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRandomRule>,
+         .id = TCommandId::RandomRule,
          .caption = QStringLiteral("乱数規則(&R)"),
          .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
          .when = BoardFree,
          .run = [](TForm1& w) { w.RandomRule(); }},
         // Checked as the document's topology is: ShowRules sets it.
-        {.kind = Nested,
-         .item = MenuSlot<&TForm1::MenuTopology>,
-         .caption = QStringLiteral("境界(&E)"),
-         .when = BoardFree},
+        {.kind = Nested, .id = TCommandId::Topology, .caption = QStringLiteral("境界(&E)"), .when = BoardFree},
         {.kind = Radio,
-         .item = TopologySlot<0>,
+         .id = TCommandId::Wall,
          .caption = QStringLiteral("壁(&W)"),
          .run = [](TForm1& w) { w.document.SetTopology(TTopology::Wall); }},
         {.kind = Radio,
-         .item = TopologySlot<1>,
+         .id = TCommandId::Torus,
          .caption = QStringLiteral("トーラス(&T)"),
          .run = [](TForm1& w) { w.document.SetTopology(TTopology::Torus); }},
 
@@ -353,7 +349,8 @@ void TForm1::BuildMenus() {
         if (command.run != nullptr) item->OnClick = [this, &command](TMenuItem*) { RunCommand(command); };
         if (command.item != nullptr) command.item(*this) = item;
     }
-    MenuPaces[0]->SetChecked(true); // the fastest pace that paints every generation is the default
+    // The fastest pace that paints every generation is the default.
+    Item(TCommandId::PaceFastest)->SetChecked(true);
 }
 
 void TForm1::RunCommand(const TWindowCommand& command) {
@@ -409,4 +406,13 @@ void TForm1::Click(const void* control) {
             return;
         }
     }
+}
+
+TMenuItem* TForm1::Item(TCommandId id) const {
+    if (id == TCommandId::None) return nullptr;
+    const std::vector<TWindowCommand>& commands = Commands();
+    for (std::size_t row = 0; row < commands.size(); ++row) {
+        if (commands[row].id == id) return commandItems[row];
+    }
+    return nullptr;
 }
