@@ -27,8 +27,8 @@
 
 // The main window: the board picture, the rule panel, the buttons and menus.
 // The game itself is its document, which the window follows as one of its
-// listeners; its commands are the rows of one table (window_commands.cpp), and
-// auto-run is a session of its own.
+// listeners; its commands are the rows of one table (window_commands*.cpp, a
+// file for each menu), and auto-run is a session of its own.
 class TGraphWindow;
 class TObjectListForm;
 class TRuleAtlasForm;
@@ -126,7 +126,9 @@ private:
     void BuildLayout();
     void BuildRuleSelectors();
     // window_commands.cpp: the table of commands, the menus made from it, and
-    // each control enabled by its row.
+    // each control enabled by its row. TCommandRows gives the rows of each
+    // menu (window_commands_<menu>.cpp), which run the window's commands.
+    friend struct TCommandRows;
     static const std::vector<TWindowCommand>& Commands();
     void BuildMenus();
     void RunCommand(const TWindowCommand& command);
