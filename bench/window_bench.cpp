@@ -37,6 +37,7 @@
 #include <QWindow>
 
 #include "window/main_window.h"
+#include "window/window_command.h"
 #include "boards.h"
 #include "document/population_ring.h"
 #include "graph/graph_window.h"
@@ -206,7 +207,7 @@ double PaintMicros(TForm1& form, const TBoardState& start) {
 // One redraw of the population graph as a run has it once a frame: the
 // generations kept thinned to the plot's columns, then painted.
 double GraphRedrawMicros(TForm1& form) {
-    form.MenuGraph->Click();
+    form.Item(TCommandId::Graph)->Click();
     TGraphWindow& graph = *form.GraphWindow();
     constexpr int kRedraws = 200;
     const Clock::time_point from = Clock::now();
@@ -294,7 +295,7 @@ int main(int argc, char** argv) {
     if (!only.isEmpty()) {
         const Scenario& scenario = only == QStringLiteral("busy") ? scenarios[1] : scenarios[0];
         if (argc > 2 && QString::fromLocal8Bit(argv[2]) == QStringLiteral("graph")) {
-            form.MenuGraph->Click();
+            form.Item(TCommandId::Graph)->Click();
         }
         Load(form, *scenario.board(), folder);
         const RunFigures figures = Run(form, kProfiledRunLength);
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
     // Each round runs the board with the population graph closed, then open,
     // so that both halves of a pair see the machine alike.
     std::printf("\nauto-run in the window (graph: the same with the population graph window open):\n");
-    for (TMenuItem* pace : {form.MenuPaces[0], form.MenuUnlimited})
+    for (TMenuItem* pace : {form.Item(TCommandId::PaceFastest), form.Item(TCommandId::PaceUnlimited)})
         for (const Scenario& scenario : scenarios) {
             pace->Click();
             std::printf("  %s\n", qPrintable(pace->Caption()));
@@ -335,7 +336,7 @@ int main(int argc, char** argv) {
             for (int round = 0; round < kRounds; ++round) {
                 for (const bool graph : {false, true}) {
                     if (graph) {
-                        form.MenuGraph->Click();
+                        form.Item(TCommandId::Graph)->Click();
                     } else if (form.GraphWindow() != nullptr) {
                         form.GraphWindow()->close();
                     }

@@ -96,7 +96,7 @@ void TForm1::ShowRules() {
         ruleGroups[i]->SetItemIndex(document.Board().rules[i]); // >2 selects "死", <0 none
     }
     ShowRuleTitle();
-    MenuTopologies[static_cast<std::size_t>(document.Topology())]->SetChecked(true);
+    Item(kTopologyIds[static_cast<std::size_t>(document.Topology())])->SetChecked(true);
     if (ruleAtlas) ruleAtlas->ShowCurrentRule(document.Board().rules);
 }
 

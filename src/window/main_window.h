@@ -27,8 +27,8 @@
 
 // The main window: the board picture, the rule panel, the buttons and menus.
 // The game itself is its document, which the window follows as one of its
-// listeners; its commands are the rows of one table (window_commands.cpp), and
-// auto-run is a session of its own.
+// listeners; its commands are the rows of one table (window_commands*.cpp, a
+// file for each menu), and auto-run is a session of its own.
 class TGraphWindow;
 class TObjectListForm;
 class TRuleAtlasForm;
@@ -56,49 +56,18 @@ public:
     TButton* MloadButton;
     TButton* RandButton;
     TMainMenu MainMenu1;
+    // The items of the window's first menus. Every later item is a row of the
+    // command table, found by its id (Item).
     TMenuItem* MenuFile;
     TMenuItem* MenuSave;
     TMenuItem* MenuLoad;
     TMenuItem* N1;
     TMenuItem* MenuExit;
-    TMenuItem* MenuEdit;
-    TMenuItem* MenuUndo;
-    TMenuItem* MenuRedo;
-    TMenuItem* N2;
-    TMenuItem* MenuCopy;
-    TMenuItem* MenuPaste;
-    TMenuItem* MenuCut;
-    TMenuItem* MenuDelete;
-    TMenuItem* MenuDeleteOutside;
-    TMenuItem* MenuSelectAll;
-    TMenuItem* MenuDeselect;
-    TMenuItem* MenuRotateRight;
-    TMenuItem* MenuRotateLeft;
-    TMenuItem* MenuFlipLeftRight;
-    TMenuItem* MenuFlipUpDown;
-    TMenuItem* MenuFill;
-    TMenuItem* MenuPasteMode;
-    // 重ねる, 上書き, 排他的, 共通: the order of TPasteMode.
-    std::array<TMenuItem*, 4> MenuPasteModes;
     TMenuItem* MenuMove;
     TMenuItem* MenuUp;
     TMenuItem* MenuRight;
     TMenuItem* MenuDown;
     TMenuItem* MenuLeft;
-    TMenuItem* MenuPace;
-    TMenuItem* MenuUnlimited; // first of the paces: repaints once per display frame
-    // The paces, fastest first: no wait, then 60, 30, 10, 3 and 1 generations a second.
-    std::array<TMenuItem*, 6> MenuPaces;
-    TMenuItem* MenuAnalysis;
-    TMenuItem* MenuCycleStop; // an auto-run stops at its first repeat
-    TMenuItem* MenuTopology;
-    // 壁, トーラス: the order of TTopology.
-    std::array<TMenuItem*, 2> MenuTopologies;
-    TMenuItem* MenuGraph; // opens the population graph
-    TMenuItem* MenuRuleAtlas;
-    TMenuItem* MenuObjectList; // the objects of the board once its fate is known
-    TMenuItem* MenuEnterRule;  // "規則を入力": a rule typed or picked by name
-    TMenuItem* MenuRandomRule; // one of the 19,683 rules, drawn at random
     TMenuItem* MenuAbout;
     TOpenDialog OpenDialog;
     TSaveDialog SaveDialog;
@@ -115,6 +84,9 @@ public:
     void screenMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void screenMouseMove(TShiftState shift, int x, int y);
     void screenMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+
+    // The menu item of the row named `id`; null for TCommandId::None.
+    TMenuItem* Item(TCommandId id) const;
 
     // The live board: the worker's while it owns it.
     TBoardState& Board() { return document.LiveBoard(); }
@@ -154,7 +126,9 @@ private:
     void BuildLayout();
     void BuildRuleSelectors();
     // window_commands.cpp: the table of commands, the menus made from it, and
-    // each control enabled by its row.
+    // each control enabled by its row. TCommandRows gives the rows of each
+    // menu (window_commands_<menu>.cpp), which run the window's commands.
+    friend struct TCommandRows;
     static const std::vector<TWindowCommand>& Commands();
     void BuildMenus();
     void RunCommand(const TWindowCommand& command);

@@ -1,317 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's commands, one row each, in the order of the menus; the
-// menus are made from the rows, and each control is enabled by its row.
-#include <array>
-#include <chrono>
+// The main window's command table: the menus made from its rows, each control
+// enabled by its row, and a row's item found by its id. The rows themselves,
+// in the order of the menus, are in a file for each menu.
 #include <cstddef>
+#include <vector>
 
-#include "engine/edits.h"
+#include <QString>
+
 #include "graph/graph_window.h"
 #include "object_list/object_list_form.h"
+#include "platform/button.h"
+#include "platform/menus.h"
+#include "platform/radio_group.h"
+#include "window/command_rows.h"
 #include "window/main_window.h"
+#include "window/window_command.h"
 #include "window/window_texts.h"
-
-namespace {
-
-template <TMenuItem* TForm1::*member> TMenuItem*& MenuSlot(TForm1& window) { return window.*member; }
-template <std::size_t index> TMenuItem*& PaceSlot(TForm1& window) { return window.MenuPaces[index]; }
-template <std::size_t index> TMenuItem*& PasteModeSlot(TForm1& window) { return window.MenuPasteModes[index]; }
-template <std::size_t index> TMenuItem*& TopologySlot(TForm1& window) { return window.MenuTopologies[index]; }
-template <TButton* TForm1::*member> TButton* ButtonSlot(TForm1& window) { return window.*member; }
-
-// The time from one generation to the next for each pace item, fastest first.
-constexpr std::chrono::nanoseconds kSecond = std::chrono::seconds(1);
-constexpr std::array<std::chrono::nanoseconds, 6> kPacePeriods = {
-    std::chrono::nanoseconds(0), kSecond / 60, kSecond / 30, kSecond / 10, kSecond / 3, kSecond};
-
-QKeySequence Ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
-
-} // namespace
+#include "worker/auto_run.h"
 
 const std::vector<TWindowCommand>& TForm1::Commands() {
-    using enum TCommandKind;
-    using enum TWhen;
-    static const std::vector<TWindowCommand> commands = {
-        // Alt+R starts and stops a run whatever the caption's access key.
-        {.kind = Button,
-         .button = ButtonSlot<&TForm1::CtrButton>,
-         .keys = {QKeySequence(Qt::ALT | Qt::Key_R)},
-         .run = [](TForm1& w) { w.autoRun->StartOrStop(); }},
-        {.kind = Button,
-         .button = ButtonSlot<&TForm1::NextButton>,
-         .when = BoardFree,
-         .run =
-             [](TForm1& w) {
-                 const TWorkerHold hold = w.autoRun->Hold();
-                 w.CtrButton->setEnabled(false);
-                 w.document.Step();
-                 w.CtrButton->setEnabled(true);
-             }},
-        {.kind = Button,
-         .button = ButtonSlot<&TForm1::ClearButton>,
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.ClearClicked(); }},
-        {.kind = Button,
-         .button = ButtonSlot<&TForm1::RandButton>,
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.document.Scatter(w.random); }},
-        {.kind = Button,
-         .button = ButtonSlot<&TForm1::MsaveButton>,
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.document.SaveSnapshot(); }},
-        {.kind = Button,
-         .button = ButtonSlot<&TForm1::MloadButton>,
-         .when = SnapshotKept,
-         .run = [](TForm1& w) { w.document.RestoreSnapshot(); }},
-
-        {.kind = Submenu,
-         .item = MenuSlot<&TForm1::MenuFile>,
-         .caption = QStringLiteral("ファイル(&F)"),
-         .when = BoardFree},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuSave>,
-         .caption = QStringLiteral("状況保存(&S)"),
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.SaveClicked(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuLoad>,
-         .caption = QStringLiteral("状況読込み(&L)"),
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.LoadClicked(); }},
-        {.kind = Separator, .item = MenuSlot<&TForm1::N1>},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuExit>,
-         .caption = QStringLiteral("終了(&X)"),
-         .run = [](TForm1& w) { w.ExitClicked(); }},
-
-        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuEdit>, .caption = QStringLiteral("編集(&E)")},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuUndo>,
-         .caption = QStringLiteral("元に戻す(&U)"),
-         .keys = {Ctrl(Qt::Key_Z)},
-         .when = CanUndo,
-         .run = [](TForm1& w) { w.document.Undo(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRedo>,
-         .caption = QStringLiteral("やり直し(&R)"),
-         .keys = {Ctrl(Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-         .when = CanRedo,
-         .run = [](TForm1& w) { w.document.Redo(); }},
-        {.kind = Separator, .item = MenuSlot<&TForm1::N2>},
-        // Copies what is on screen, also during a run.
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuCopy>,
-         .caption = QStringLiteral("コピー(&C)"),
-         .keys = {Ctrl(Qt::Key_C)},
-         .run = [](TForm1& w) { w.CopyToClipboard(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuPaste>,
-         .caption = QStringLiteral("貼り付け(&P)"),
-         .keys = {Ctrl(Qt::Key_V)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.PasteFromClipboard(); }},
-        // The box commands act on the selection, or on the whole board when
-        // there is none.
-        {.kind = Command,
-         .caption = QStringLiteral("反転(&I)"),
-         .keys = {Ctrl(Qt::Key_I)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.document.Invert(); }},
-        {.kind = Separator},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuCut>,
-         .caption = QStringLiteral("切り取り(&T)"),
-         .keys = {Ctrl(Qt::Key_X)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.CutClicked(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuDelete>,
-         .caption = QStringLiteral("削除(&D)"),
-         .keys = {QKeySequence(Qt::Key_Delete)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.document.ClearTarget(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuDeleteOutside>,
-         .caption = QStringLiteral("外側を削除(&O)"),
-         .keys = {QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
-         .when = HasSelection,
-         .run = [](TForm1& w) { w.document.ClearOutsideSelection(); }},
-        {.kind = Separator},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuSelectAll>,
-         .caption = QStringLiteral("すべて選択(&A)"),
-         .keys = {Ctrl(Qt::Key_A)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.document.SelectAll(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuDeselect>,
-         .caption = QStringLiteral("選択解除(&N)"),
-         .keys = {QKeySequence(Qt::Key_Escape)},
-         .when = HasSelection,
-         .run = [](TForm1& w) { w.document.Deselect(); }},
-        {.kind = Separator},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRotateRight>,
-         .caption = QStringLiteral("右へ 90° 回転(&G)"),
-         .keys = {Ctrl(Qt::Key_R)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.Refused(w.document.Transform(TTransform::RotateRight)); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRotateLeft>,
-         .caption = QStringLiteral("左へ 90° 回転(&L)"),
-         .keys = {Ctrl(Qt::Key_L)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.Refused(w.document.Transform(TTransform::RotateLeft)); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuFlipLeftRight>,
-         .caption = QStringLiteral("左右反転(&H)"),
-         .keys = {Ctrl(Qt::Key_H)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.Refused(w.document.Transform(TTransform::FlipLeftRight)); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuFlipUpDown>,
-         .caption = QStringLiteral("上下反転(&V)"),
-         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.Refused(w.document.Transform(TTransform::FlipUpDown)); }},
-        {.kind = Separator},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuFill>,
-         .caption = QStringLiteral("乱数で埋める(&F)..."),
-         .keys = {Ctrl(Qt::Key_F)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.FillClicked(); }},
-        // The first radio item, adding the pattern's live cells, is checked at first.
-        {.kind = Nested,
-         .item = MenuSlot<&TForm1::MenuPasteMode>,
-         .caption = QStringLiteral("貼り付けモード(&M)"),
-         .when = BoardFree},
-        {.kind = Radio,
-         .item = PasteModeSlot<0>,
-         .caption = QStringLiteral("重ねる(&O)"),
-         .keys = {Ctrl(Qt::Key_1)},
-         .run = [](TForm1& w) { w.pasteMode = TPasteMode::Or; }},
-        {.kind = Radio,
-         .item = PasteModeSlot<1>,
-         .caption = QStringLiteral("上書き(&W)"),
-         .keys = {Ctrl(Qt::Key_2)},
-         .run = [](TForm1& w) { w.pasteMode = TPasteMode::Overwrite; }},
-        {.kind = Radio,
-         .item = PasteModeSlot<2>,
-         .caption = QStringLiteral("排他的(&X)"),
-         .keys = {Ctrl(Qt::Key_3)},
-         .run = [](TForm1& w) { w.pasteMode = TPasteMode::Xor; }},
-        {.kind = Radio,
-         .item = PasteModeSlot<3>,
-         .caption = QStringLiteral("共通(&A)"),
-         .keys = {Ctrl(Qt::Key_4)},
-         .run = [](TForm1& w) { w.pasteMode = TPasteMode::And; }},
-
-        {.kind = Submenu,
-         .item = MenuSlot<&TForm1::MenuMove>,
-         .caption = QStringLiteral("移動(&M)"),
-         .when = BoardFree},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuUp>,
-         .caption = QStringLiteral("上(&U)"),
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.Refused(w.document.Move(TShiftDirection::Up)); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRight>,
-         .caption = QStringLiteral("右(&R)"),
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.Refused(w.document.Move(TShiftDirection::Right)); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuDown>,
-         .caption = QStringLiteral("下(&D)"),
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.Refused(w.document.Move(TShiftDirection::Down)); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuLeft>,
-         .caption = QStringLiteral("左(&L)"),
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.Refused(w.document.Move(TShiftDirection::Left)); }},
-
-        // The first radio item is checked at first; the default pace is the
-        // fastest that paints every generation, checked once the menu is made.
-        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuPace>, .caption = QStringLiteral("速度(&V)")},
-        {.kind = Radio,
-         .item = MenuSlot<&TForm1::MenuUnlimited>,
-         .caption = QStringLiteral("無制限(&9)"),
-         .run = [](TForm1& w) { w.autoRun->SetPeriod(TRunThread::kUnlimited); }},
-        {.kind = Radio,
-         .item = PaceSlot<0>,
-         .caption = QStringLiteral("最高速(&0)"),
-         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[0]); }},
-        {.kind = Radio,
-         .item = PaceSlot<1>,
-         .caption = QStringLiteral("毎秒 60 世代(&1)"),
-         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[1]); }},
-        {.kind = Radio,
-         .item = PaceSlot<2>,
-         .caption = QStringLiteral("毎秒 30 世代(&2)"),
-         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[2]); }},
-        {.kind = Radio,
-         .item = PaceSlot<3>,
-         .caption = QStringLiteral("毎秒 10 世代(&3)"),
-         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[3]); }},
-        {.kind = Radio,
-         .item = PaceSlot<4>,
-         .caption = QStringLiteral("毎秒 3 世代(&4)"),
-         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[4]); }},
-        {.kind = Radio,
-         .item = PaceSlot<5>,
-         .caption = QStringLiteral("毎秒 1 世代(&5)"),
-         .run = [](TForm1& w) { w.autoRun->SetPeriod(kPacePeriods[5]); }},
-
-        {.kind = Submenu, .item = MenuSlot<&TForm1::MenuAnalysis>, .caption = QStringLiteral("解析(&I)")},
-        {.kind = Check,
-         .item = MenuSlot<&TForm1::MenuCycleStop>,
-         .caption = QStringLiteral("周期で停止(&S)"),
-         .run = [](TForm1& w) { w.autoRun->SetCycleStop(w.MenuCycleStop->Checked()); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuGraph>,
-         .caption = QStringLiteral("生物数グラフ(&G)"),
-         .run = [](TForm1& w) { w.OpenGraph(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRuleAtlas>,
-         .caption = QStringLiteral("規則一覧(&B)"),
-         .run = [](TForm1& w) { w.OpenRuleAtlas(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuObjectList>,
-         .caption = QStringLiteral("物体一覧(&O)"),
-         .run = [](TForm1& w) { w.OpenObjectList(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuEnterRule>,
-         .caption = QStringLiteral("規則を入力(&U)..."),
-         .keys = {Ctrl(Qt::Key_U)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.EnterRule(); }},
-        {.kind = Command,
-         .item = MenuSlot<&TForm1::MenuRandomRule>,
-         .caption = QStringLiteral("乱数規則(&R)"),
-         .keys = {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
-         .when = BoardFree,
-         .run = [](TForm1& w) { w.RandomRule(); }},
-        // Checked as the document's topology is: ShowRules sets it.
-        {.kind = Nested,
-         .item = MenuSlot<&TForm1::MenuTopology>,
-         .caption = QStringLiteral("境界(&E)"),
-         .when = BoardFree},
-        {.kind = Radio,
-         .item = TopologySlot<0>,
-         .caption = QStringLiteral("壁(&W)"),
-         .run = [](TForm1& w) { w.document.SetTopology(TTopology::Wall); }},
-        {.kind = Radio,
-         .item = TopologySlot<1>,
-         .caption = QStringLiteral("トーラス(&T)"),
-         .run = [](TForm1& w) { w.document.SetTopology(TTopology::Torus); }},
-
-        {.kind = BarCommand,
-         .item = MenuSlot<&TForm1::MenuAbout>,
-         .caption = QStringLiteral("バージョン情報(&A)"),
-         .run = [](TForm1& w) { w.AboutClicked(); }},
-    };
+    static const std::vector<TWindowCommand> commands = [] {
+        std::vector<TWindowCommand> rows;
+        for (auto menu : {TCommandRows::Buttons, TCommandRows::File, TCommandRows::Edit, TCommandRows::Move,
+                          TCommandRows::Pace, TCommandRows::Analysis, TCommandRows::Help}) {
+            const std::vector<TWindowCommand> more = menu();
+            rows.insert(rows.end(), more.begin(), more.end());
+        }
+        return rows;
+    }();
     return commands;
 }
 
@@ -353,7 +69,8 @@ void TForm1::BuildMenus() {
         if (command.run != nullptr) item->OnClick = [this, &command](TMenuItem*) { RunCommand(command); };
         if (command.item != nullptr) command.item(*this) = item;
     }
-    MenuPaces[0]->SetChecked(true); // the fastest pace that paints every generation is the default
+    // The fastest pace that paints every generation is the default.
+    Item(TCommandId::PaceFastest)->SetChecked(true);
 }
 
 void TForm1::RunCommand(const TWindowCommand& command) {
@@ -409,4 +126,13 @@ void TForm1::Click(const void* control) {
             return;
         }
     }
+}
+
+TMenuItem* TForm1::Item(TCommandId id) const {
+    if (id == TCommandId::None) return nullptr;
+    const std::vector<TWindowCommand>& commands = Commands();
+    for (std::size_t row = 0; row < commands.size(); ++row) {
+        if (commands[row].id == id) return commandItems[row];
+    }
+    return nullptr;
 }

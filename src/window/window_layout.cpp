@@ -56,7 +56,6 @@ void TForm1::BuildLayout() {
     ClearButton = Place(new TButton(client, QStringLiteral("クリア(&C)")), 496, 392, 97, 25);
     MsaveButton = Place(new TButton(client, QStringLiteral("状況記憶(&S)")), 496, 456, 99, 25);
     MloadButton = Place(new TButton(client, QStringLiteral("状況再生(&L)")), 608, 456, 99, 25);
-    MloadButton->setEnabled(false);
     RandButton = Place(new TButton(client, QStringLiteral("乱数配置(&P)")), 608, 392, 97, 25);
 
     screen->OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {

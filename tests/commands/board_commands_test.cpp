@@ -179,7 +179,7 @@ TEST_F(ShiftTest, PatternMovesCellsPushedOffAreLostAndTheRulesStay) {
 // the board.
 TEST_F(InvertTest, FlipsTheWholeBoardAsOneStepAndWaitsForAStoppedRun) {
     QAction* invert = nullptr;
-    for (QAction* action : form->MenuEdit->Submenu()->actions()) {
+    for (QAction* action : form->Item(TCommandId::Edit)->Submenu()->actions()) {
         if (action->text() == QStringLiteral("反転(&I)")) invert = action;
     }
     ASSERT_NE(invert, nullptr) << "no 反転(&I) in 編集(&E)";
@@ -195,7 +195,7 @@ TEST_F(InvertTest, FlipsTheWholeBoardAsOneStepAndWaitsForAStoppedRun) {
     EXPECT_TRUE(ShowsBoard(*expected));
     EXPECT_EQ(PopulationText(), QStringLiteral("生物数 %1").arg(expected->population));
     EXPECT_EQ(GenerationText(), QStringLiteral("世代 1"));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *before));
     EXPECT_TRUE(ShowsBoard(*before));
 

@@ -337,12 +337,12 @@ ControlStates WindowTest::States() const {
         s.moveItems += item->Available() ? 1 : 0;
     }
     s.about = form->MenuAbout->Available();
-    s.undo = form->MenuUndo->Available();
-    s.redo = form->MenuRedo->Available();
-    s.copy = form->MenuCopy->Available();
-    s.paste = form->MenuPaste->Available();
-    for (const TMenuItem* item : form->MenuPaces) {
-        s.paceItems += item->Available() ? 1 : 0;
+    s.undo = form->Item(TCommandId::Undo)->Available();
+    s.redo = form->Item(TCommandId::Redo)->Available();
+    s.copy = form->Item(TCommandId::Copy)->Available();
+    s.paste = form->Item(TCommandId::Paste)->Available();
+    for (const TCommandId pace : kPaceIds) {
+        s.paceItems += form->Item(pace)->Available() ? 1 : 0;
     }
     return s;
 }

@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include "window/main_window.h"
+#include "window/window_command.h"
 #include "board_patterns.h"
 #include "engine/board_state.h"
 

@@ -97,7 +97,7 @@ TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackWhole) {
              SetClipboardText(kGliderRle);
              MovePointer(QPoint(5 * 70 + 2, 5 * 80 + 2));
          },
-         [&] { form->MenuPaste->Click(); }, false},
+         [&] { form->Item(TCommandId::Paste)->Click(); }, false},
         {"paste with the pattern's rule",
          [&] {
              SetClipboardText(QStringLiteral("x = 3, y = 3, rule = B3678/S34678\nbo$2bo$3o!\n"));
@@ -105,7 +105,7 @@ TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackWhole) {
          },
          [&] {
              AnswerInTurn({[](QWidget* d) { ClickButton(d, QStringLiteral("はい(&Y)")); }});
-             form->MenuPaste->Click();
+             form->Item(TCommandId::Paste)->Click();
          },
          false},
         {"whole run", nothing, [&] { RunFor(3); }, true},
@@ -125,22 +125,22 @@ TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackWhole) {
         const auto after = CopyOf(Board());
         ASSERT_FALSE(SameBoard(*after, *before)) << "the command changed nothing";
         EXPECT_EQ(form->History().UndoCount(), steps + 1);
-        EXPECT_FALSE(form->MenuRedo->Available());
+        EXPECT_FALSE(form->Item(TCommandId::Redo)->Available());
 
-        form->MenuUndo->Click();
+        form->Item(TCommandId::Undo)->Click();
         EXPECT_TRUE(SameBoard(Board(), *before));
         EXPECT_TRUE(ShowsBoard(*before));
         EXPECT_EQ(RulesOf(Selected()), before->rules) << "the selectors show the rules of the record";
         EXPECT_EQ(GenerationText(), QStringLiteral("世代 %1").arg(before->generation));
         EXPECT_EQ(PopulationText(), QStringLiteral("生物数 %1").arg(LiveCells(before->cells)));
-        EXPECT_TRUE(form->MenuRedo->Available());
+        EXPECT_TRUE(form->Item(TCommandId::Redo)->Available());
 
-        form->MenuRedo->Click();
+        form->Item(TCommandId::Redo)->Click();
         EXPECT_TRUE(SameBoard(Board(), *after));
         EXPECT_TRUE(ShowsBoard(*after));
         EXPECT_EQ(RulesOf(Selected()), after->rules);
         EXPECT_EQ(GenerationText(), QStringLiteral("世代 %1").arg(after->generation));
-        EXPECT_FALSE(form->MenuRedo->Available());
+        EXPECT_FALSE(form->Item(TCommandId::Redo)->Available());
         EXPECT_EQ(form->History().UndoCount(), steps + 1);
         Select(0, ruleBirth); // a rule picked again, for the next command
     }
@@ -154,10 +154,10 @@ TEST_F(UndoTest, UndoneStepKeepsTheRulesChosenForIt) {
     const Selection chosen = Selected();
     const auto cells = CopyOf(Board());
     form->NextButton->click();
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameCells(Board().cells, cells->cells));
     EXPECT_EQ(Selected(), chosen);
-    form->MenuRedo->Click();
+    form->Item(TCommandId::Redo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *Advanced(*cells, RulesOf(chosen), 1)));
 }
 
@@ -171,22 +171,22 @@ TEST_F(UndoTest, HundredStepsAtMostAndANewChangeClearsRedo) {
     }
     EXPECT_EQ(form->History().UndoCount(), 100U);
     for (int i = 0; i < 100; ++i) {
-        ASSERT_TRUE(form->MenuUndo->Available()) << "after " << i << " undos";
-        form->MenuUndo->Click();
+        ASSERT_TRUE(form->Item(TCommandId::Undo)->Available()) << "after " << i << " undos";
+        form->Item(TCommandId::Undo)->Click();
     }
-    EXPECT_FALSE(form->MenuUndo->Available());
+    EXPECT_FALSE(form->Item(TCommandId::Undo)->Available());
     EXPECT_TRUE(SameBoard(Board(), *boards[5]));
     EXPECT_TRUE(ShowsBoard(*boards[5]));
     EXPECT_EQ(form->History().RedoCount(), 100U);
 
     // Redo a little, then a new change: nothing is left to redo.
-    form->MenuRedo->Click();
-    form->MenuRedo->Click();
+    form->Item(TCommandId::Redo)->Click();
+    form->Item(TCommandId::Redo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *boards[7]));
     ClickPixel(5 * 95 + 2, 5 * 95 + 2);
-    EXPECT_FALSE(form->MenuRedo->Available());
+    EXPECT_FALSE(form->Item(TCommandId::Redo)->Available());
     EXPECT_EQ(form->History().RedoCount(), 0U);
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *boards[7]));
 }
 
@@ -196,7 +196,7 @@ TEST_F(UndoTest, CommandsThatChangeNothingRecordNothing) {
     WriteBytes(folder / "short.lfd", 10, '\1');
     std::ofstream(folder / "wide.rle") << "x = 120, y = 40\no!\n";
     form->NextButton->click();
-    form->MenuUndo->Click(); // something to redo
+    form->Item(TCommandId::Undo)->Click(); // something to redo
     const std::size_t undo = form->History().UndoCount();
     const auto before = CopyOf(Board());
     const auto box = [](QWidget* d) { ClickButton(d, QStringLiteral("OK")); };
@@ -221,7 +221,7 @@ TEST_F(UndoTest, CommandsThatChangeNothingRecordNothing) {
          [&] {
              SetClipboardText(QStringLiteral("hello"));
              AnswerInTurn({box});
-             form->MenuPaste->Click();
+             form->Item(TCommandId::Paste)->Click();
          }},
         {"restore of the board as it is",
          [&] {
@@ -233,7 +233,7 @@ TEST_F(UndoTest, CommandsThatChangeNothingRecordNothing) {
         SCOPED_TRACE(name);
         command();
         EXPECT_EQ(form->History().UndoCount(), undo);
-        EXPECT_TRUE(form->MenuRedo->Available());
+        EXPECT_TRUE(form->Item(TCommandId::Redo)->Available());
     }
     EXPECT_TRUE(SameCells(Board().cells, before->cells));
 }
@@ -299,7 +299,7 @@ TEST_F(PasteTest, LiveCellsLandAtThePointerOrCentredAndNothingElseChanges) {
         const Selection selection = Selected();
         SetClipboardText(c.text);
         MovePointer(c.pointer.value_or(QPoint(-200, 300)));
-        EXPECT_TRUE(OpensNoDialog([&] { form->MenuPaste->Click(); }));
+        EXPECT_TRUE(OpensNoDialog([&] { form->Item(TCommandId::Paste)->Click(); }));
         const auto expected = With(*before, c.expected);
         EXPECT_TRUE(SameBoard(Board(), *expected));
         EXPECT_TRUE(ShowsBoard(*expected));
@@ -357,11 +357,11 @@ TEST_F(PasteTest, AcrossTheEdgeTheTorusWrapsAndTheWallsSayWhatFellOff) {
         SetClipboardText(c.text);
         MovePointer(QPoint(5 * c.at.first + 2, 5 * c.at.second + 2));
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(OpensNoDialog([&] { form->MenuPaste->Click(); }));
+            EXPECT_TRUE(OpensNoDialog([&] { form->Item(TCommandId::Paste)->Click(); }));
         } else {
             SeenBox seen;
             AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
-            form->MenuPaste->Click();
+            form->Item(TCommandId::Paste)->Click();
             ASSERT_TRUE(TakeModalSeen());
             EXPECT_EQ(seen.text, c.message);
         }
@@ -370,7 +370,7 @@ TEST_F(PasteTest, AcrossTheEdgeTheTorusWrapsAndTheWallsSayWhatFellOff) {
         EXPECT_TRUE(ShowsBoard(*expected));
         EXPECT_EQ(form->Document().Topology(), c.topology);
         EXPECT_EQ(form->History().UndoCount(), steps + 1);
-        form->MenuUndo->Click();
+        form->Item(TCommandId::Undo)->Click();
         EXPECT_TRUE(SameBoard(Board(), *before));
     }
 }
@@ -402,7 +402,7 @@ TEST_F(PasteTest, TextThatIsNoPatternShowsWhyAndChangesNothing) {
         SetClipboardText(c.text);
         SeenBox seen;
         AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
-        form->MenuPaste->Click();
+        form->Item(TCommandId::Paste)->Click();
         ASSERT_TRUE(TakeModalSeen());
         EXPECT_EQ(seen.title, kAppTitle);
         EXPECT_EQ(seen.text, c.message);
@@ -430,23 +430,23 @@ TEST_F(RuleSelectorTest, APickIsTheRuleAtOnceAndAStepOfItsOwn) {
     EXPECT_EQ(form->History().UndoCount(), steps + 1);
 
     SetClipboardText(QString());
-    form->MenuCopy->Click();
+    form->Item(TCommandId::Copy)->Click();
     EXPECT_TRUE(ClipboardText().contains(QStringLiteral(", rule = B36/S236:P96,96\n")))
         << ClipboardText().toStdString();
 
     ClickPixel(5 * 80 + 2, 5 * 80 + 2);
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(Board().cells[CellIndex(80, 80)], cellDead);
     EXPECT_EQ(Selected()[6], ruleBirth) << "undoing a later click keeps the pick";
     EXPECT_EQ(Board().rules[6], ruleBirth);
 
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *drawn));
     EXPECT_EQ(RulesOf(Selected()), kDefaultRules);
-    form->MenuRedo->Click();
+    form->Item(TCommandId::Redo)->Click();
     EXPECT_EQ(Selected()[6], ruleBirth);
     EXPECT_EQ(Board().rules[6], ruleBirth);
-    EXPECT_TRUE(form->MenuRedo->Available()) << "showing the rules picked nothing";
+    EXPECT_TRUE(form->Item(TCommandId::Redo)->Available()) << "showing the rules picked nothing";
 }
 
 // Between a stop and the hand-back the worker still reads the rules: a pick
@@ -465,11 +465,11 @@ TEST_F(RuleSelectorTest, APickWhileTheRunStopsIsTakenAfterTheHandBack) {
     EXPECT_EQ(Board().rules[6], ruleBirth);
     const auto ran = CopyOf(Board());
 
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameCells(Board().cells, ran->cells)) << "the pick is undone first, the run after";
     EXPECT_EQ(RulesOf(Selected()), kDefaultRules);
     EXPECT_EQ(Board().rules, kDefaultRules);
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *before));
 }
 
@@ -487,7 +487,7 @@ TEST_F(CopyTest, CopyIsTheRleThatTheCommandLineToolWrites) {
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     SetClipboardText(QString());
-    form->MenuCopy->Click();
+    form->Item(TCommandId::Copy)->Click();
     EXPECT_EQ(ClipboardText().toStdString(), ReadAll(folder / "board.rle"));
 }
 
@@ -504,8 +504,8 @@ TEST_F(CopyTest, DuringARunCopyGivesTheGenerationOnScreen) {
             form->CtrButton->click();
             ASSERT_TRUE(form->WorkerOwnsBoard());
         }
-        EXPECT_TRUE(form->MenuCopy->Available());
-        form->MenuCopy->Click();
+        EXPECT_TRUE(form->Item(TCommandId::Copy)->Available());
+        form->Item(TCommandId::Copy)->Click();
         // No event is served in between: the screen still shows what was copied.
         const std::string text = ClipboardText().toStdString();
         const int shown = ShownGeneration();

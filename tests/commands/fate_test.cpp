@@ -56,7 +56,7 @@ TEST_F(FateTextTest, ShowsTheFateOnceTheBoardShownIsOnItsCycle) {
 TEST_F(FateTextTest, EveryOtherChangeStartsOverFromTheNewBoard) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"edit", [this] { ClickPixel(5 * 80 + 2, 5 * 80 + 2); }},
-        {"undo", [this] { form->MenuUndo->Click(); }},
+        {"undo", [this] { form->Item(TCommandId::Undo)->Click(); }},
         {"shift", [this] { form->MenuUp->Click(); }},
         {"rule", [this] { Select(2, ruleDeath); }},
         {"clear", [this] { form->Document().Clear(); }},
@@ -80,7 +80,7 @@ TEST_F(FateTextTest, EveryOtherChangeStartsOverFromTheNewBoard) {
 }
 
 TEST_F(CycleStopTest, OffAtStartAndARunGoesOnPastTheRepeat) {
-    EXPECT_FALSE(form->MenuCycleStop->Checked());
+    EXPECT_FALSE(form->Item(TCommandId::CycleStop)->Checked());
     DrawCells(kBlinker);
     RunFor(6);
     EXPECT_GE(Board().generation, 6);
@@ -89,8 +89,8 @@ TEST_F(CycleStopTest, OffAtStartAndARunGoesOnPastTheRepeat) {
 }
 
 TEST_F(CycleStopTest, ARunStopsByItselfAtItsFirstRepeat) {
-    form->MenuCycleStop->Click();
-    ASSERT_TRUE(form->MenuCycleStop->Checked());
+    form->Item(TCommandId::CycleStop)->Click();
+    ASSERT_TRUE(form->Item(TCommandId::CycleStop)->Checked());
     DrawCells(kBlinker);
     form->NextButton->click(); // a repeat of this run's own generations is what counts
     const auto start = CopyOf(Board());
@@ -107,12 +107,12 @@ TEST_F(CycleStopTest, ARunStopsByItselfAtItsFirstRepeat) {
 // Also at the unlimited pace, which leaves generations unpainted: the check
 // sees every one, and the generation it stops at is painted.
 TEST_F(CycleStopTest, ASoupStopsWhereFullComparisonFindsTheFirstRepeat) {
-    form->MenuCycleStop->Click();
+    form->Item(TCommandId::CycleStop)->Click();
     const std::vector<std::vector<Cell>> soups = {
         RPentomino(47, 47),
         Concat(Concat(RPentomino(20, 20), Glider(60, 10)), kBlinker),
     };
-    for (TMenuItem* pace : {form->MenuPaces[0], form->MenuUnlimited})
+    for (TMenuItem* pace : {form->Item(TCommandId::PaceFastest), form->Item(TCommandId::PaceUnlimited)})
         for (const auto& soup : soups) {
             SCOPED_TRACE(pace->Caption().toStdString());
             pace->Click();
@@ -134,15 +134,15 @@ TEST_F(CycleStopTest, ASoupStopsWhereFullComparisonFindsTheFirstRepeat) {
 using UnlimitedPaceTest = WindowTest;
 
 TEST_F(UnlimitedPaceTest, IsTheFirstPaceAndNotTheDefault) {
-    const QList<QAction*> paces = form->MenuPace->Submenu()->actions();
+    const QList<QAction*> paces = form->Item(TCommandId::Pace)->Submenu()->actions();
     ASSERT_EQ(paces.size(), 7);
-    EXPECT_EQ(paces[0], form->MenuUnlimited->Action());
-    EXPECT_EQ(form->MenuUnlimited->Caption(), QStringLiteral("無制限(&9)"));
-    EXPECT_FALSE(form->MenuUnlimited->Checked());
-    EXPECT_TRUE(form->MenuPaces[0]->Checked());
-    form->MenuUnlimited->Click();
-    EXPECT_TRUE(form->MenuUnlimited->Checked());
-    EXPECT_FALSE(form->MenuPaces[0]->Checked());
+    EXPECT_EQ(paces[0], form->Item(TCommandId::PaceUnlimited)->Action());
+    EXPECT_EQ(form->Item(TCommandId::PaceUnlimited)->Caption(), QStringLiteral("無制限(&9)"));
+    EXPECT_FALSE(form->Item(TCommandId::PaceUnlimited)->Checked());
+    EXPECT_TRUE(form->Item(TCommandId::PaceFastest)->Checked());
+    form->Item(TCommandId::PaceUnlimited)->Click();
+    EXPECT_TRUE(form->Item(TCommandId::PaceUnlimited)->Checked());
+    EXPECT_FALSE(form->Item(TCommandId::PaceFastest)->Checked());
     EXPECT_EQ(form->RunThread().Period(), TRunThread::kUnlimited);
 }
 
@@ -156,12 +156,12 @@ TEST_F(UnlimitedPaceTest, PaintsSomeGenerationsEachWholeAndCorrect) {
     const auto start = CopyOf(Board());
     ShownCounter counter;
     form->Document().AddListener(counter);
-    form->MenuUnlimited->Click();
+    form->Item(TCommandId::PaceUnlimited)->Click();
     form->CtrButton->click();
     ASSERT_TRUE(WaitForShownGeneration(5000));
     EXPECT_LT(counter.calls, ShownGeneration() / 10);
     for (int round = 0; round < 4; ++round) {
-        for (TMenuItem* pace : {form->MenuUnlimited, form->MenuPaces[0]}) {
+        for (TMenuItem* pace : {form->Item(TCommandId::PaceUnlimited), form->Item(TCommandId::PaceFastest)}) {
             SCOPED_TRACE(pace->Caption().toStdString());
             // Right after a paint, once the worker has stepped on unpainted
             // (the main thread serves nothing meanwhile).

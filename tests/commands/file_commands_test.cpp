@@ -91,7 +91,7 @@ TEST_F(FileCommandTest, UndoOfALoadBringsBackTheRulesPickedBeforeIt) {
     EXPECT_TRUE(OpensNoDialog([&] { DropUrls(form.get(), {QUrl::fromLocalFile(QPath(folder / "stored.lfd"))}); }));
     ASSERT_EQ(RulesOf(Selected()), StoredBoard(2)->rules);
 
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *before));
     EXPECT_EQ(Selected(), picked);
     EXPECT_EQ(Board().rules, RulesOf(picked));

@@ -64,14 +64,14 @@ std::int64_t LastShown(const TGraphWindow& graph) {
 }
 
 TEST_F(GraphTest, MenuItemFollowsTheCycleStopAndOpensOrRaisesOneWindow) {
-    const QList<QAction*> items = form->MenuAnalysis->Submenu()->actions();
+    const QList<QAction*> items = form->Item(TCommandId::Analysis)->Submenu()->actions();
     ASSERT_GE(items.size(), 2);
-    EXPECT_EQ(items[0], form->MenuCycleStop->Action());
-    EXPECT_EQ(items[1], form->MenuGraph->Action());
-    EXPECT_EQ(form->MenuGraph->Caption(), QStringLiteral("生物数グラフ(&G)"));
+    EXPECT_EQ(items[0], form->Item(TCommandId::CycleStop)->Action());
+    EXPECT_EQ(items[1], form->Item(TCommandId::Graph)->Action());
+    EXPECT_EQ(form->Item(TCommandId::Graph)->Caption(), QStringLiteral("生物数グラフ(&G)"));
     EXPECT_EQ(form->GraphWindow(), nullptr);
 
-    form->MenuGraph->Click();
+    form->Item(TCommandId::Graph)->Click();
     TGraphWindow* graph = form->GraphWindow();
     ASSERT_NE(graph, nullptr);
     EXPECT_TRUE(graph->isVisible());
@@ -80,7 +80,7 @@ TEST_F(GraphTest, MenuItemFollowsTheCycleStopAndOpensOrRaisesOneWindow) {
     EXPECT_EQ(graph->MenuSaveCsv->Caption(), QStringLiteral("CSV で保存(&C)..."));
     graph->close();
     EXPECT_FALSE(graph->isVisible());
-    form->MenuGraph->Click();
+    form->Item(TCommandId::Graph)->Click();
     EXPECT_EQ(form->GraphWindow(), graph);
     EXPECT_TRUE(graph->isVisible());
 }
@@ -92,11 +92,11 @@ TEST_F(GraphTest, FollowsRunsAndSavesEveryGenerationAsPlainSteppingGivesIt) {
     DrawCells(RPentomino(47, 47));
     const auto start = CopyOf(Board());
     form->NextButton->click();
-    form->MenuGraph->Click();
+    form->Item(TCommandId::Graph)->Click();
     TGraphWindow* graph = form->GraphWindow();
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(LastShown(*graph), 1);
-    for (TMenuItem* pace : {form->MenuUnlimited, form->MenuPaces[0]}) {
+    for (TMenuItem* pace : {form->Item(TCommandId::PaceUnlimited), form->Item(TCommandId::PaceFastest)}) {
         SCOPED_TRACE(pace->Caption().toStdString());
         pace->Click();
         const std::int64_t before = LastShown(*graph);
@@ -137,8 +137,8 @@ TEST_F(GraphTest, KeepsTheNewestGenerationsOfALongRun) {
     soup->rules = {ruleDeath, ruleBirth, ruleDeath, ruleBirth, ruleDeath, ruleBirth, ruleDeath, ruleBirth, ruleDeath};
     form->Document().Replace(*soup);
     const auto start = CopyOf(Board());
-    form->MenuUnlimited->Click();
-    form->MenuGraph->Click();
+    form->Item(TCommandId::PaceUnlimited)->Click();
+    form->Item(TCommandId::Graph)->Click();
     const auto kept = static_cast<int>(TPopulationRing::kCapacity);
     RunFor(kept + 1000);
     const int last = Board().generation;
@@ -155,13 +155,13 @@ TEST_F(GraphTest, KeepsTheNewestGenerationsOfALongRun) {
 TEST_F(GraphTest, ANewBoardStartsTheGraphOverAndAnEditDoesNot) {
     DrawCells(RPentomino(47, 47));
     for (int i = 0; i < 5; ++i) form->NextButton->click();
-    form->MenuGraph->Click();
+    form->Item(TCommandId::Graph)->Click();
     TGraphWindow* graph = form->GraphWindow();
     ASSERT_EQ(graph->Columns().size(), 6U);
     ClickPixel(2, 2);
     ASSERT_EQ(graph->Columns().size(), 6U);
     EXPECT_EQ(graph->Columns().back().most, Board().population);
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(graph->Columns().size(), 1U);
     EXPECT_EQ(graph->Columns().front().firstGeneration, 5);
     form->NextButton->click();
@@ -174,7 +174,7 @@ TEST_F(GraphTest, ANewBoardStartsTheGraphOverAndAnEditDoesNot) {
 // A refused write shows the error box as the main window's saves do.
 TEST_F(GraphTest, AWriteErrorShowsTheErrorBoxAndCreatesNothing) {
     TempFolder folder;
-    form->MenuGraph->Click();
+    form->Item(TCommandId::Graph)->Click();
     for (TMenuItem* item : {form->GraphWindow()->MenuSaveCsv, form->GraphWindow()->MenuSavePng}) {
         SCOPED_TRACE(item->Caption().toStdString());
         SeenBox seen;

@@ -49,7 +49,7 @@ protected:
     void SetUp() override {
         ObjectListTest::SetUp();
         DrawCells(Concat(Concat(kBlock, kOtherBlock), Concat(kBlinker, kBeehive)));
-        form->MenuObjectList->Click();
+        form->Item(TCommandId::ObjectList)->Click();
         list = form->ObjectList();
         ASSERT_NE(list, nullptr);
     }
@@ -61,13 +61,13 @@ protected:
 };
 
 TEST_F(ObjectListTest, MenuItemFollowsTheRuleBrowserAndOpensOneDialog) {
-    const QList<QAction*> items = form->MenuAnalysis->Submenu()->actions();
+    const QList<QAction*> items = form->Item(TCommandId::Analysis)->Submenu()->actions();
     ASSERT_GE(items.size(), 4);
-    EXPECT_EQ(items[2], form->MenuRuleAtlas->Action());
-    EXPECT_EQ(items[3], form->MenuObjectList->Action());
-    EXPECT_EQ(form->MenuObjectList->Caption(), QStringLiteral("物体一覧(&O)"));
+    EXPECT_EQ(items[2], form->Item(TCommandId::RuleAtlas)->Action());
+    EXPECT_EQ(items[3], form->Item(TCommandId::ObjectList)->Action());
+    EXPECT_EQ(form->Item(TCommandId::ObjectList)->Caption(), QStringLiteral("物体一覧(&O)"));
     EXPECT_EQ(form->ObjectList(), nullptr);
-    form->MenuObjectList->Click();
+    form->Item(TCommandId::ObjectList)->Click();
     TObjectListForm* list = form->ObjectList();
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
@@ -81,7 +81,7 @@ TEST_F(ObjectListTest, MenuItemFollowsTheRuleBrowserAndOpensOneDialog) {
     EXPECT_EQ(list->StatusLabel->text(), QStringLiteral("全滅: 物体はありません"));
     EXPECT_EQ(list->Table->rowCount(), 0);
     list->close();
-    form->MenuObjectList->Click();
+    form->Item(TCommandId::ObjectList)->Click();
     EXPECT_EQ(form->ObjectList(), list);
     EXPECT_TRUE(list->isVisible());
     // It hides none of the board.
@@ -101,7 +101,7 @@ TEST_F(ObjectListBoard, ListsTheKindsOfABoardOnItsCycle) {
     EXPECT_EQ(Rows(*list), expected);
     form->NextButton->click();
     EXPECT_EQ(Rows(*list), expected);
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(Rows(*list), expected);
     // An edit that breaks the blinker: its two cells left die in a step, and
     // only then is the board on its cycle.
@@ -122,7 +122,7 @@ TEST_F(ObjectListTest, ShowsPopulationRangesAndTheWallMark) {
     PlacePlaintext(*board, "..OOO\n\nO....O\nO....O\nO....O\n..OOO\n\n..OOO\nO....O\nO....O\nO....O\n\n..OOO", 0, 20);
     PlacePlaintext(*board, kPulsar, 60, 60);
     form->Document().Replace(*board);
-    form->MenuObjectList->Click();
+    form->Item(TCommandId::ObjectList)->Click();
     TObjectListForm* list = form->ObjectList();
     for (int step = 0; step < 200 && list->Table->rowCount() == 0; ++step) form->NextButton->click();
     bool held = false;
@@ -191,7 +191,7 @@ TEST_F(ObjectListBoard, WaitsOutARun) {
     // Opened during a run, it waits as well.
     list->close();
     form->CtrButton->click();
-    form->MenuObjectList->Click();
+    form->Item(TCommandId::ObjectList)->Click();
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->StatusLabel->text(), QStringLiteral("自動更新中は一覧しません"));
     EXPECT_EQ(list->Table->rowCount(), 0);

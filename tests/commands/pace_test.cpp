@@ -25,12 +25,12 @@ TEST_F(PaceTest, EachItemSetsItsPeriodAtOnceAlsoDuringARun) {
             form->CtrButton->click();
         }
         for (std::size_t i : {5U, 2U, 4U, 1U, 3U, 0U}) {
-            SCOPED_TRACE(form->MenuPaces[i]->Caption().toStdString());
-            ASSERT_TRUE(form->MenuPaces[i]->Available());
-            form->MenuPaces[i]->Click();
+            SCOPED_TRACE(form->Item(kPaceIds[i])->Caption().toStdString());
+            ASSERT_TRUE(form->Item(kPaceIds[i])->Available());
+            form->Item(kPaceIds[i])->Click();
             EXPECT_EQ(form->RunThread().Period(), kPeriods[i]);
             for (std::size_t j = 0; j < std::size(kPeriods); ++j) {
-                EXPECT_EQ(form->MenuPaces[j]->Checked(), i == j) << "item " << j;
+                EXPECT_EQ(form->Item(kPaceIds[j])->Checked(), i == j) << "item " << j;
             }
         }
     }
@@ -42,7 +42,7 @@ TEST_F(PaceTest, EachItemSetsItsPeriodAtOnceAlsoDuringARun) {
 // second cannot begin sooner than three periods apart.
 TEST_F(PaceTest, GenerationsBeginNoSoonerThanThePaceAllows) {
     DrawCells(RPentomino(47, 47));
-    form->MenuPaces[2]->Click();
+    form->Item(TCommandId::Pace30)->Click();
     const int from = ShownGeneration();
     QElapsedTimer clock;
     clock.start();

@@ -65,10 +65,10 @@ protected:
 };
 
 TEST_F(RuleAtlasTest, OpensFromTheAnalysisMenuTitled) {
-    form->MenuRuleAtlas->Click();
+    form->Item(TCommandId::RuleAtlas)->Click();
     EXPECT_TRUE(atlas->isVisible());
     EXPECT_EQ(atlas->windowTitle(), QStringLiteral("規則一覧"));
-    EXPECT_EQ(form->MenuRuleAtlas->Caption(), QStringLiteral("規則一覧(&B)"));
+    EXPECT_EQ(form->Item(TCommandId::RuleAtlas)->Caption(), QStringLiteral("規則一覧(&B)"));
     EXPECT_EQ(&form->RuleAtlas(), atlas) << "one browser, shown again";
 }
 
@@ -94,9 +94,9 @@ TEST_F(RuleAtlasTest, ClickingATileSetsTheSelectorsAsOneStepThatUndoes) {
     EXPECT_EQ(Board().rules, RulesOf(Selected()));
     ClickTile(kStill);
     EXPECT_EQ(Selected(), (Selection{0, 0, 0, 0, 0, 0, 0, 1, 0}));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(Selected(), (Selection{2, 2, 2, 2, 2, 2, 2, 2, 2}));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(Selected(), before);
     EXPECT_EQ(Board().rules, kDefaultRules);
     EXPECT_FALSE(form->History().CanUndo());
@@ -164,7 +164,7 @@ TEST_F(RuleAtlasTest, TheSampleButtonPutsTheFirstSampleOfTheCommonFateOnTheBoard
     EXPECT_EQ(Board().generation, 0);
     EXPECT_EQ(Board().population, LiveCells(soup->cells));
     EXPECT_TRUE(ShowsBoard(*soup));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *before));
 }
 
@@ -198,7 +198,7 @@ TEST_F(RuleAtlasTest, AFileThatIsNoAtlasIsRefusedAndTheShownOneStays) {
 }
 
 TEST_F(RuleAtlasTest, SearchFramesScrollsToAndDescribesTheRule) {
-    form->MenuRuleAtlas->Click();
+    form->Item(TCommandId::RuleAtlas)->Click();
     const auto inView = [&](std::int32_t rule) {
         const QPoint centre = atlas->Mosaic->mapTo(atlas->Scroll->viewport(), atlas->Mosaic->TileCentre(rule));
         return atlas->Scroll->viewport()->rect().contains(centre);
@@ -234,7 +234,7 @@ TEST_F(RuleAtlasTest, FramesMarkTheBoardsRuleAndTheRulePointedAt) {
     EXPECT_EQ(atlas->Mosaic->CurrentRule(), kStill) << "the frame follows the board's rule";
     EXPECT_TRUE(framed(kStill, kCurrentFrameColour));
     EXPECT_FALSE(framed(kLife, kCurrentFrameColour));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(atlas->Mosaic->CurrentRule(), kLife) << "and undo";
     Hover(0);
     EXPECT_EQ(atlas->Mosaic->MarkedRule(), 0);
@@ -243,7 +243,7 @@ TEST_F(RuleAtlasTest, FramesMarkTheBoardsRuleAndTheRulePointedAt) {
 }
 
 TEST_F(RuleAtlasTest, TheLegendAndTheAxesCodesAreDrawnAsTheCommandLineDrawsThem) {
-    form->MenuRuleAtlas->Click();
+    form->Item(TCommandId::RuleAtlas)->Click();
     const QImage legend = atlas->Legend->grab().toImage();
     // The first fate's swatch runs from its dark tint to its light one.
     const auto near = [](const QColor& a, const QColor& b) {

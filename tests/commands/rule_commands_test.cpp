@@ -30,7 +30,7 @@ protected:
             ASSERT_NE(input, nullptr);
             act(*input);
         });
-        form->MenuEnterRule->Click();
+        form->Item(TCommandId::EnterRule)->Click();
         ASSERT_TRUE(TakeModalSeen()) << "no dialog opened";
     }
     static QPushButton* Ok(TRuleInputDialog& dialog) { return dialog.Buttons->button(QDialogButtonBox::Ok); }
@@ -50,11 +50,11 @@ TEST_F(RuleCommandsTest, TypedNameIsOneStepThatUndoTakesBack) {
     EXPECT_EQ(RuleNumber(form->Board().rules), kDayAndNight);
     EXPECT_EQ(Selected(), kDayAndNightCodes);
     EXPECT_EQ(Title(), QStringLiteral("B3678/S34678 Day & Night"));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(RuleNumber(form->Board().rules), kLife);
     EXPECT_EQ(Title(), QStringLiteral("B3/S23 Life"));
     EXPECT_FALSE(form->History().CanUndo()) << "the rule was one step";
-    form->MenuRedo->Click();
+    form->Item(TCommandId::Redo)->Click();
     EXPECT_EQ(Selected(), kDayAndNightCodes);
 }
 
@@ -132,13 +132,13 @@ TEST_F(RuleCommandsTest, TypedSuffixSetsTheTopologyInTheRulesStep) {
             Ok(dialog)->click();
         });
         EXPECT_EQ(form->Document().Topology(), t.topology);
-        EXPECT_EQ(form->MenuTopologies[1]->Checked(), t.topology == TTopology::Torus);
+        EXPECT_EQ(form->Item(TCommandId::Torus)->Checked(), t.topology == TTopology::Torus);
         EXPECT_EQ(Title(), t.title);
         EXPECT_EQ(form->History().UndoCount(), steps + 1) << "rule and topology are one step";
     }
     // Each undo takes back a rule and its topology together.
     for (std::size_t i = typed.size(); i-- > 0;) {
-        form->MenuUndo->Click();
+        form->Item(TCommandId::Undo)->Click();
         EXPECT_EQ(form->Document().Topology(), before[i]) << typed[i].text.toStdString();
     }
     EXPECT_EQ(RuleNumber(form->Board().rules), kLife);
@@ -195,22 +195,22 @@ TEST_F(RuleCommandsTest, TitleFollowsTheSelectorsALoadAndTheRuleBrowser) {
     EXPECT_EQ(Title(), QStringLiteral("B3678/S235678 Stains"));
     form->ApplyRules(RuleOfNumber(kLife)); // what a tile's click does
     EXPECT_EQ(Title(), QStringLiteral("B3/S23 Life"));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(Title(), QStringLiteral("B3678/S235678 Stains"));
 }
 
 TEST_F(RuleCommandsTest, RandomRuleIsOneStepAndShown) {
     for (int draw = 0; draw < 5; ++draw) {
         const TRuleTable before = form->Board().rules;
-        form->MenuRandomRule->Click();
+        form->Item(TCommandId::RandomRule)->Click();
         const TRuleTable drawn = form->Board().rules;
         EXPECT_EQ(Title().toStdString(), RuleTitle(drawn));
         EXPECT_EQ(Selected(), (Selection{drawn[0], drawn[1], drawn[2], drawn[3], drawn[4], drawn[5], drawn[6], drawn[7],
                                          drawn[8]}));
         if (drawn != before) {
-            form->MenuUndo->Click();
+            form->Item(TCommandId::Undo)->Click();
             EXPECT_EQ(form->Board().rules, before) << "one step";
-            form->MenuRedo->Click();
+            form->Item(TCommandId::Redo)->Click();
         }
     }
 }
@@ -259,7 +259,7 @@ TEST_F(RuleCommandsTest, PastedPatternUnderAnotherRuleAsksAndEachAnswerDoesItsPa
                 ClickButton(dialog, answer.button);
             }
         });
-        form->MenuPaste->Click();
+        form->Item(TCommandId::Paste)->Click();
         ASSERT_TRUE(TakeModalSeen()) << "no question was asked";
         EXPECT_EQ(seen.text,
                   QStringLiteral("パターンの規則は B3678/S34678 Day & Night、盤面の規則は B3/S23 Life です。\n"
@@ -274,7 +274,7 @@ TEST_F(RuleCommandsTest, PastedPatternUnderAnotherRuleAsksAndEachAnswerDoesItsPa
         EXPECT_EQ(Title().toStdString(), RuleTitle(form->Board().rules));
         EXPECT_EQ(form->History().UndoCount(), stepsBefore + (answer.population > 0 ? 1U : 0U));
         if (answer.population > 0) {
-            form->MenuUndo->Click();
+            form->Item(TCommandId::Undo)->Click();
             EXPECT_EQ(form->Board().population, 0);
             EXPECT_EQ(RuleNumber(form->Board().rules), kLife) << "cells and rule were one step";
         }
@@ -290,7 +290,7 @@ TEST_F(RuleCommandsTest, PastedRuleTheBoardCannotRunIsSaidAndOnlyCellsCome) {
         seen = Describe(dialog);
         ClickButton(dialog, QStringLiteral("OK"));
     });
-    form->MenuPaste->Click();
+    form->Item(TCommandId::Paste)->Click();
     ASSERT_TRUE(TakeModalSeen());
     EXPECT_TRUE(seen.text.startsWith(QStringLiteral("規則 B36/S23 は使えません: 6 で誕生しますが 6 で生存しません。\n"
                                                     "セルだけを貼り付けます。")))
@@ -300,7 +300,7 @@ TEST_F(RuleCommandsTest, PastedRuleTheBoardCannotRunIsSaidAndOnlyCellsCome) {
     EXPECT_EQ(RuleNumber(form->Board().rules), kLife);
 
     WhenModal([](QWidget* dialog) { PressKey(dialog, Qt::Key_Escape); });
-    form->MenuPaste->Click();
+    form->Item(TCommandId::Paste)->Click();
     ASSERT_TRUE(TakeModalSeen());
     EXPECT_EQ(form->Board().population, 3) << "Esc pastes nothing";
 }
@@ -313,7 +313,7 @@ TEST_F(RuleCommandsTest, PatternWithoutARuleOrWithTheBoardsOwnAsksNothing) {
                                 QStringLiteral("x = 3, y = 1, rule = Life\n3o!\n")}) {
         form->Document().Clear();
         SetClipboardText(text);
-        EXPECT_TRUE(OpensNoDialog([&] { form->MenuPaste->Click(); })) << text.toStdString();
+        EXPECT_TRUE(OpensNoDialog([&] { form->Item(TCommandId::Paste)->Click(); })) << text.toStdString();
         EXPECT_EQ(form->Board().population, 3);
     }
 }
@@ -372,7 +372,7 @@ TEST_F(RuleCommandsTest, PastedPatternOnAnotherTopologyAsksAndNamesWhatDiffers) 
             const std::size_t steps = form->History().UndoCount();
             SetClipboardText(c.text);
             if (c.question.isEmpty()) {
-                EXPECT_TRUE(OpensNoDialog([&] { form->MenuPaste->Click(); }));
+                EXPECT_TRUE(OpensNoDialog([&] { form->Item(TCommandId::Paste)->Click(); }));
                 EXPECT_EQ(form->Board().population, 3);
                 EXPECT_EQ(form->Document().Topology(), c.board);
                 break;
@@ -386,17 +386,17 @@ TEST_F(RuleCommandsTest, PastedPatternOnAnotherTopologyAsksAndNamesWhatDiffers) 
                     ClickButton(dialog, button);
                 }
             });
-            form->MenuPaste->Click();
+            form->Item(TCommandId::Paste)->Click();
             ASSERT_TRUE(TakeModalSeen()) << "no question was asked";
             EXPECT_EQ(seen.text, c.question);
             const bool yes = button == QStringLiteral("はい(&Y)");
             EXPECT_EQ(form->Board().population, button.isEmpty() ? 0 : 3);
             EXPECT_EQ(RuleNumber(form->Board().rules), yes ? c.rule : kLife);
             EXPECT_EQ(form->Document().Topology(), yes ? c.topology : c.board);
-            EXPECT_EQ(form->MenuTopologies[static_cast<std::size_t>(form->Document().Topology())]->Checked(), true);
+            EXPECT_EQ(form->Item(kTopologyIds[static_cast<std::size_t>(form->Document().Topology())])->Checked(), true);
             EXPECT_EQ(form->History().UndoCount(), steps + (button.isEmpty() ? 0U : 1U));
             if (yes) {
-                form->MenuUndo->Click();
+                form->Item(TCommandId::Undo)->Click();
                 EXPECT_EQ(form->Board().population, 0);
                 EXPECT_EQ(RuleNumber(form->Board().rules), kLife) << "cells, rule and topology were one step";
                 EXPECT_EQ(form->Document().Topology(), c.board);
@@ -410,20 +410,20 @@ TEST_F(RuleCommandsTest, PastedPatternOnAnotherTopologyAsksAndNamesWhatDiffers) 
 // pasted pattern's rule, and said to be lost by a board file.
 TEST_F(RuleCommandsTest, TopologyIsAStepThatTheMenuTitleClipboardAndSaveFollow) {
     const auto checked = [this] {
-        return std::pair{form->MenuTopologies[0]->Checked(), form->MenuTopologies[1]->Checked()};
+        return std::pair{form->Item(TCommandId::Wall)->Checked(), form->Item(TCommandId::Torus)->Checked()};
     };
     EXPECT_EQ(checked(), std::pair(true, false));
     DrawCells(Glider(10, 10));
     const std::size_t steps = form->History().UndoCount();
-    form->MenuTopologies[1]->Click();
+    form->Item(TCommandId::Torus)->Click();
     EXPECT_EQ(form->Document().Topology(), TTopology::Torus);
     EXPECT_EQ(checked(), std::pair(false, true));
     EXPECT_EQ(Title(), QStringLiteral("トーラス B3/S23 Life"));
     EXPECT_EQ(form->History().UndoCount(), steps + 1);
-    form->MenuCopy->Click();
+    form->Item(TCommandId::Copy)->Click();
     EXPECT_TRUE(ClipboardText().contains(QStringLiteral(", rule = B3/S23:T96,96\n"))) << ClipboardText().toStdString();
 
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(checked(), std::pair(true, false));
     EXPECT_EQ(Title(), QStringLiteral("B3/S23 Life"));
     // Taking the pattern's rule takes its torus; the cells alone leave the walls.
@@ -432,7 +432,7 @@ TEST_F(RuleCommandsTest, TopologyIsAStepThatTheMenuTitleClipboardAndSaveFollow) 
         SetClipboardText(QStringLiteral("x = 3, y = 1, rule = B3678/S34678:T96,96\n3o!\n"));
         const QString button = answer.first;
         AnswerInTurn({[button](QWidget* dialog) { ClickButton(dialog, button); }});
-        form->MenuPaste->Click();
+        form->Item(TCommandId::Paste)->Click();
         ASSERT_TRUE(TakeModalSeen());
         EXPECT_EQ(form->Document().Topology(), answer.second) << button.toStdString();
     }

@@ -103,10 +103,10 @@ TEST_F(RunStressTest, StartsAndStopsAtRandomMomentsLoseNothing) {
             }
         } else {
             if (Draw(8) == 0) {
-                form->MenuPaces[static_cast<std::size_t>(Draw(2))]->Click();
+                form->Item(kPaceIds[static_cast<std::size_t>(Draw(2))])->Click();
             }
             if (Draw(8) == 0) {
-                form->MenuCopy->Click();
+                form->Item(TCommandId::Copy)->Click();
             }
             // A stop, or a click while stopping, which is a stop again.
             ASSERT_EQ(States().ctrCaption, running ? kStopCaption : kRunAgainCaption);

@@ -102,8 +102,8 @@ TEST_F(AutoRunTest, ControlStatesThroughRunsWithAndWithoutSnapshot) {
         EXPECT_EQ(States(), AfterStop(true));
     }
     // Undone as far as it goes, with everything there to redo.
-    while (form->MenuUndo->Available()) {
-        form->MenuUndo->Click();
+    while (form->Item(TCommandId::Undo)->Available()) {
+        form->Item(TCommandId::Undo)->Click();
     }
     ControlStates undone = AfterStop(true);
     undone.undo = false;
@@ -229,7 +229,7 @@ TEST_F(AutoRunTest, CommandsReachingTheHandlersDuringARunChangeNothing) {
     form->MsaveButton->click();
     form->NextButton->click();
     form->NextButton->click();
-    form->MenuUndo->Click(); // something to undo and something to redo
+    form->Item(TCommandId::Undo)->Click(); // something to undo and something to redo
     SetClipboardText(QStringLiteral("x = 3, y = 3\nbo$2bo$3o!\n"));
     TempFolder folder;
     WriteBoardFile(folder / "other.lfd", *EmptyBoard());
@@ -243,8 +243,9 @@ TEST_F(AutoRunTest, CommandsReachingTheHandlersDuringARunChangeNothing) {
         form->RandButtonClick();
         form->MsaveButtonClick();
         form->MloadButtonClick();
-        for (TMenuItem* item : {form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft, form->MenuSave,
-                                form->MenuLoad, form->MenuUndo, form->MenuRedo, form->MenuPaste}) {
+        for (TMenuItem* item :
+             {form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft, form->MenuSave, form->MenuLoad,
+              form->Item(TCommandId::Undo), form->Item(TCommandId::Redo), form->Item(TCommandId::Paste)}) {
             form->MenuClick(item);
         }
         form->OpenFile(folder / "other.lfd");
@@ -262,9 +263,9 @@ TEST_F(AutoRunTest, CommandsReachingTheHandlersDuringARunChangeNothing) {
     EXPECT_TRUE(SameBoard(Board(), *expected));
     EXPECT_TRUE(ShowsBoard(*expected));
     // The history holds the run on top of what it held before.
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *start));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_EQ(Board().generation, 0);
     // The snapshot is still the one taken before the run.
     form->MloadButton->click();

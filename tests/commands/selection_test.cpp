@@ -58,9 +58,9 @@ TEST_F(SelectionTest, AStrokeFillsTheLineWithTheFirstCellsStateAsOneStep) {
     // A stroke that starts on a live cell clears.
     Drag(*form, {{14, 13}, {14, 10}});
     EXPECT_TRUE(SameBoard(Board(), *WithCells(*drawn, {{14, 10}, {14, 11}, {14, 12}, {14, 13}}, cellDead)));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *drawn));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *before));
     EXPECT_TRUE(ShowsBoard(*before));
 }
@@ -77,7 +77,7 @@ TEST_F(SelectionTest, ShiftDragSelectsAndEscOrAClickOutsideRemovesIt) {
     EXPECT_EQ(form->screen->Frame(), QRect(25, 25, 61, 41));
     EXPECT_EQ(form->screen->Picture(), picture) << "the frame is drawn over the picture";
     EXPECT_TRUE(SameBoard(Board(), *before)) << "selecting changes no cell";
-    EXPECT_TRUE(form->MenuDeleteOutside->Available());
+    EXPECT_TRUE(form->Item(TCommandId::DeleteOutside)->Available());
 
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(form->Document().Selection());
@@ -89,7 +89,7 @@ TEST_F(SelectionTest, ShiftDragSelectsAndEscOrAClickOutsideRemovesIt) {
     ClickPixel(5 * 50 + 2, 5 * 50 + 2); // outside: removes it, toggles nothing
     EXPECT_FALSE(form->Document().Selection());
     EXPECT_TRUE(SameBoard(Board(), *before));
-    form->MenuSelectAll->Click();
+    form->Item(TCommandId::SelectAll)->Click();
     EXPECT_EQ(form->selectP->Caption(), QStringLiteral("選択 96 × 96"));
 }
 
@@ -103,32 +103,33 @@ TEST_F(SelectionTest, DraggingInsideTheSelectionMovesItsCellsUpToTheEdgeAsOneSte
     MoveRegion(*moved, {10, 10, 3, 3}, 83, 5);
     EXPECT_TRUE(SameBoard(Board(), *moved));
     EXPECT_TRUE(ShowsBoard(*moved));
-    form->MenuUndo->Click();
+    form->Item(TCommandId::Undo)->Click();
     EXPECT_TRUE(SameBoard(Board(), *before));
     EXPECT_TRUE(ShowsBoard(*before));
 }
 
 struct BoxCommand {
     const char* name;
-    TMenuItem* TForm1::*item;
+    TMenuItem* item;
     std::function<void(TBoardState&, const TCellRect&)> expect;
 };
 
 // Each command on a selection around one of two gliders: the other stays.
 TEST_F(SelectionTest, EachBoxCommandActsOnTheSelectionAsOneStep) {
     const BoxCommand commands[] = {
-        {"cut", &TForm1::MenuCut, [](TBoardState& b, const TCellRect& r) { ClearInside(b, r); }},
-        {"delete", &TForm1::MenuDelete, [](TBoardState& b, const TCellRect& r) { ClearInside(b, r); }},
-        {"delete outside", &TForm1::MenuDeleteOutside, [](TBoardState& b, const TCellRect& r) { ClearOutside(b, r); }},
-        {"turn right", &TForm1::MenuRotateRight,
+        {"cut", form->Item(TCommandId::Cut), [](TBoardState& b, const TCellRect& r) { ClearInside(b, r); }},
+        {"delete", form->Item(TCommandId::Delete), [](TBoardState& b, const TCellRect& r) { ClearInside(b, r); }},
+        {"delete outside", form->Item(TCommandId::DeleteOutside),
+         [](TBoardState& b, const TCellRect& r) { ClearOutside(b, r); }},
+        {"turn right", form->Item(TCommandId::RotateRight),
          [](TBoardState& b, const TCellRect& r) { TransformRegion(b, r, TTransform::RotateRight); }},
-        {"turn left", &TForm1::MenuRotateLeft,
+        {"turn left", form->Item(TCommandId::RotateLeft),
          [](TBoardState& b, const TCellRect& r) { TransformRegion(b, r, TTransform::RotateLeft); }},
-        {"mirror", &TForm1::MenuFlipLeftRight,
+        {"mirror", form->Item(TCommandId::FlipLeftRight),
          [](TBoardState& b, const TCellRect& r) { TransformRegion(b, r, TTransform::FlipLeftRight); }},
-        {"upside down", &TForm1::MenuFlipUpDown,
+        {"upside down", form->Item(TCommandId::FlipUpDown),
          [](TBoardState& b, const TCellRect& r) { TransformRegion(b, r, TTransform::FlipUpDown); }},
-        {"move up", &TForm1::MenuUp, [](TBoardState& b, const TCellRect& r) { MoveRegion(b, r, 0, -1); }},
+        {"move up", form->MenuUp, [](TBoardState& b, const TCellRect& r) { MoveRegion(b, r, 0, -1); }},
     };
     DrawCells(Concat(Glider(10, 10), Glider(50, 50)));
     const TCellRect rect{9, 10, 5, 3};
@@ -139,11 +140,11 @@ TEST_F(SelectionTest, EachBoxCommandActsOnTheSelectionAsOneStep) {
         auto expected = CopyOf(*before);
         c.expect(*expected, rect);
         const std::size_t steps = form->History().UndoCount();
-        (form.get()->*c.item)->Click();
+        c.item->Click();
         EXPECT_TRUE(SameBoard(Board(), *expected));
         EXPECT_TRUE(ShowsBoard(*expected));
         EXPECT_EQ(form->History().UndoCount(), steps + 1);
-        form->MenuUndo->Click();
+        form->Item(TCommandId::Undo)->Click();
         EXPECT_TRUE(SameBoard(Board(), *before));
     }
     // Without a selection the turn is about the live cells' box.
@@ -151,7 +152,7 @@ TEST_F(SelectionTest, EachBoxCommandActsOnTheSelectionAsOneStep) {
     const auto before = CopyOf(Board());
     auto expected = CopyOf(*before);
     TransformRegion(*expected, *LiveBox(before->cells), TTransform::RotateRight);
-    form->MenuRotateRight->Click();
+    form->Item(TCommandId::RotateRight)->Click();
     EXPECT_TRUE(SameBoard(Board(), *expected));
 }
 
@@ -162,7 +163,7 @@ TEST_F(SelectionTest, ACommandThatWouldLoseALiveCellSaysSoAndChangesNothing) {
     const std::size_t steps = form->History().UndoCount();
     SeenBox seen;
     AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
-    form->MenuRotateRight->Click();
+    form->Item(TCommandId::RotateRight)->Click();
     ASSERT_TRUE(TakeModalSeen());
     EXPECT_EQ(seen.text, QStringLiteral("生きたセルが盤の外へ出てしまうため、実行しませんでした。"));
     EXPECT_TRUE(SameBoard(Board(), *before));
@@ -182,7 +183,7 @@ TEST_F(SelectionTest, TurningRightThenLeftGivesBackTheBoardAndTheSelectionOrIsRe
         form->Document().Select({40, 0, 10, 2});
         SeenBox seen;
         AnswerInTurn({RecordAndClick(seen, QStringLiteral("OK"))});
-        form->MenuRotateRight->Click();
+        form->Item(TCommandId::RotateRight)->Click();
         ASSERT_TRUE(TakeModalSeen());
         EXPECT_EQ(seen.text, QStringLiteral("回転した範囲が盤の外へはみ出してしまうため、実行しませんでした。"));
         EXPECT_TRUE(SameBoard(Board(), *before));
@@ -191,10 +192,10 @@ TEST_F(SelectionTest, TurningRightThenLeftGivesBackTheBoardAndTheSelectionOrIsRe
         // A box that fits once turned, at the edge too, comes back whole.
         for (const TCellRect& rect : {TCellRect{42, 0, 4, 7}, TCellRect{36, 0, 10, 10}}) {
             form->Document().Select(rect);
-            EXPECT_TRUE(OpensNoDialog([&] { form->MenuRotateRight->Click(); }));
+            EXPECT_TRUE(OpensNoDialog([&] { form->Item(TCommandId::RotateRight)->Click(); }));
             EXPECT_EQ(form->selectP->Caption(), SelectionSizeText(rect.height, rect.width));
             EXPECT_FALSE(SameBoard(Board(), *before));
-            form->MenuRotateLeft->Click();
+            form->Item(TCommandId::RotateLeft)->Click();
             EXPECT_EQ(form->Document().Selection(), std::optional(rect));
             EXPECT_TRUE(SameBoard(Board(), *before));
             EXPECT_TRUE(ShowsBoard(*before));
@@ -236,7 +237,7 @@ TEST_F(SelectionTest, MovingTheWholeBoardWrapsOnTheTorusAndLosesTheEdgeAtTheWall
             EXPECT_TRUE(SameBoard(Board(), *expected));
             EXPECT_TRUE(ShowsBoard(*expected));
             EXPECT_EQ(form->History().UndoCount(), steps + 1);
-            form->MenuUndo->Click();
+            form->Item(TCommandId::Undo)->Click();
             EXPECT_TRUE(SameBoard(Board(), *before));
         }
         form->Document().Select({90, 90, 6, 6});
@@ -272,13 +273,13 @@ TEST_F(SelectionTest, CutThenPasteElsewhereUnderEachMode) {
     };
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.index);
-        form->MenuPasteModes[static_cast<std::size_t>(mode.index)]->Click();
-        EXPECT_TRUE(form->MenuPasteModes[static_cast<std::size_t>(mode.index)]->Checked());
+        form->Item(kPasteModeIds[static_cast<std::size_t>(mode.index)])->Click();
+        EXPECT_TRUE(form->Item(kPasteModeIds[static_cast<std::size_t>(mode.index)])->Checked());
         MovePointer(CellPixel(40, 40));
         QTest::keyClick(form.get(), Qt::Key_V, Qt::ControlModifier);
         const auto expected = WithCells(*EmptyBoard(), mode.live, cellAlive);
         EXPECT_TRUE(SameCells(Board().cells, expected->cells));
-        form->MenuUndo->Click();
+        form->Item(TCommandId::Undo)->Click();
         EXPECT_TRUE(SameBoard(Board(), *before));
     }
 }
@@ -297,7 +298,7 @@ TEST_F(SelectionTest, TheFillDialogFillsWithItsSymmetryAgainForTheSameSeedOrPlac
         dialog->findChild<QComboBox*>(QStringLiteral("symmetry"))->setCurrentIndex(7); // D8
         dialog->findChild<QLineEdit*>(QStringLiteral("seed"))->setText(QStringLiteral("42"));
     })});
-    form->MenuFill->Click();
+    form->Item(TCommandId::Fill)->Click();
     ASSERT_TRUE(TakeModalSeen());
     auto expected = CopyOf(Board());
     expected->cells.fill(cellDead);
@@ -313,7 +314,7 @@ TEST_F(SelectionTest, TheFillDialogFillsWithItsSymmetryAgainForTheSameSeedOrPlac
         proposed = dialog->findChild<QLineEdit*>(QStringLiteral("seed"))->text();
         EXPECT_EQ(dialog->findChild<QSpinBox*>(QStringLiteral("density"))->value(), 50);
     })});
-    form->MenuFill->Click();
+    form->Item(TCommandId::Fill)->Click();
     ASSERT_TRUE(TakeModalSeen());
     FillRandom(*expected, kWholeBoard, {50, TSymmetry::None, proposed.toULongLong()});
     EXPECT_TRUE(SameCells(Board().cells, expected->cells));
@@ -322,7 +323,7 @@ TEST_F(SelectionTest, TheFillDialogFillsWithItsSymmetryAgainForTheSameSeedOrPlac
         dialog->findChild<QRadioButton*>(QStringLiteral("soup"))->setChecked(true);
         dialog->findChild<QLineEdit*>(QStringLiteral("index"))->setText(QStringLiteral("7"));
     })});
-    form->MenuFill->Click();
+    form->Item(TCommandId::Fill)->Click();
     ASSERT_TRUE(TakeModalSeen());
     EXPECT_TRUE(SameCells(Board().cells, MakeSoup("zoltemia", 7)->cells));
     EXPECT_EQ(Board().generation, 0);
@@ -333,7 +334,7 @@ TEST_F(SelectionTest, TheFillDialogFillsWithItsSymmetryAgainForTheSameSeedOrPlac
         density->selectAll();
         QTest::keyClicks(density, QStringLiteral("0"));
     })});
-    form->MenuFill->Click();
+    form->Item(TCommandId::Fill)->Click();
     ASSERT_TRUE(TakeModalSeen());
     EXPECT_EQ(LiveCells(Board().cells), 0);
 }
@@ -343,14 +344,16 @@ TEST_F(SelectionTest, NoBoxCommandWhileARunOwnsTheBoard) {
     form->Document().Select({9, 9, 5, 5});
     form->CtrButton->click();
     ASSERT_TRUE(WaitForShownGeneration(2));
-    for (TMenuItem* item : {form->MenuCut, form->MenuDelete, form->MenuDeleteOutside, form->MenuSelectAll,
-                            form->MenuDeselect, form->MenuRotateRight, form->MenuRotateLeft, form->MenuFlipLeftRight,
-                            form->MenuFlipUpDown, form->MenuFill, form->MenuPasteMode}) {
+    for (TMenuItem* item :
+         {form->Item(TCommandId::Cut), form->Item(TCommandId::Delete), form->Item(TCommandId::DeleteOutside),
+          form->Item(TCommandId::SelectAll), form->Item(TCommandId::Deselect), form->Item(TCommandId::RotateRight),
+          form->Item(TCommandId::RotateLeft), form->Item(TCommandId::FlipLeftRight), form->Item(TCommandId::FlipUpDown),
+          form->Item(TCommandId::Fill), form->Item(TCommandId::PasteMode)}) {
         EXPECT_FALSE(item->Available()) << item->Caption().toStdString();
     }
     form->CtrButton->click();
     ASSERT_TRUE(WaitForHandBack());
-    EXPECT_TRUE(form->MenuRotateRight->Available());
+    EXPECT_TRUE(form->Item(TCommandId::RotateRight)->Available());
 }
 
 } // namespace

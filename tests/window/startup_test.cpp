@@ -2,6 +2,8 @@
 // The main window as it comes up: layout, texts, rule panel, menus, dialogs,
 // fonts, icon and tab order; the selection shown for a loaded rule table; the
 // About box.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "window/main_window.h"
+#include "window/window_command.h"
 #include "modal.h"
 #include "platform/dialogs.h"
 #include "qstring_print.h"
@@ -70,7 +73,8 @@ TEST_F(Startup, PixelsOutsideTheFatePanelAreThoseOfTheGivenLayout) {
     // The rule's title, in what was a blank between the rows of buttons.
     const QRect title(form->ruleTitleP->mapTo(form.get(), QPoint(0, 0)), form->ruleTitleP->size());
     const QRect bar = form->menuBar()->geometry();
-    const QRect analysis = form->menuBar()->actionGeometry(form->MenuAnalysis->Action()).translated(bar.topLeft());
+    const QRect analysis =
+        form->menuBar()->actionGeometry(form->Item(TCommandId::Analysis)->Action()).translated(bar.topLeft());
     const QRect moved(analysis.left(), bar.top(), bar.right() + 1 - analysis.left(), bar.height());
     int differing = 0;
     for (int y = 0; y < now.height(); ++y) {
@@ -242,24 +246,26 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
     const QList<QAction*> bar = form->menuBar()->actions();
     ASSERT_EQ(bar.size(), 6);
     EXPECT_EQ(bar[0], form->MenuFile->Action());
-    EXPECT_EQ(bar[1], form->MenuEdit->Action());
+    EXPECT_EQ(bar[1], form->Item(TCommandId::Edit)->Action());
     EXPECT_EQ(bar[2], form->MenuMove->Action());
-    EXPECT_EQ(bar[3], form->MenuPace->Action());
-    EXPECT_EQ(bar[4], form->MenuAnalysis->Action());
+    EXPECT_EQ(bar[3], form->Item(TCommandId::Pace)->Action());
+    EXPECT_EQ(bar[4], form->Item(TCommandId::Analysis)->Action());
     EXPECT_EQ(bar[5], form->MenuAbout->Action());
     EXPECT_EQ(form->MenuFile->Caption(), QStringLiteral("ファイル(&F)"));
-    EXPECT_EQ(form->MenuEdit->Caption(), QStringLiteral("編集(&E)"));
+    EXPECT_EQ(form->Item(TCommandId::Edit)->Caption(), QStringLiteral("編集(&E)"));
     EXPECT_EQ(form->MenuMove->Caption(), QStringLiteral("移動(&M)"));
-    EXPECT_EQ(form->MenuPace->Caption(), QStringLiteral("速度(&V)"));
-    EXPECT_EQ(form->MenuAnalysis->Caption(), QStringLiteral("解析(&I)"));
+    EXPECT_EQ(form->Item(TCommandId::Pace)->Caption(), QStringLiteral("速度(&V)"));
+    EXPECT_EQ(form->Item(TCommandId::Analysis)->Caption(), QStringLiteral("解析(&I)"));
     EXPECT_EQ(form->MenuAbout->Caption(), QStringLiteral("バージョン情報(&A)"));
-    for (TMenuItem* submenu : {form->MenuFile, form->MenuEdit, form->MenuMove, form->MenuPace, form->MenuAnalysis}) {
+    for (TMenuItem* submenu : {form->MenuFile, form->Item(TCommandId::Edit), form->MenuMove,
+                               form->Item(TCommandId::Pace), form->Item(TCommandId::Analysis)}) {
         ASSERT_NE(submenu->Submenu(), nullptr);
     }
     EXPECT_EQ(form->MenuAbout->Submenu(), nullptr);
     EXPECT_EQ(form->MenuAbout->Action()->menu(), nullptr);
 
-    const auto& paces = form->MenuPaces;
+    std::array<TMenuItem*, kPaceIds.size()> paces{};
+    std::ranges::transform(kPaceIds, paces.begin(), [this](TCommandId pace) { return form->Item(pace); });
     struct Row {
         TMenuItem* submenu;
         std::vector<TMenuItem*> items;
@@ -270,28 +276,28 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
          {form->MenuSave, form->MenuLoad, form->N1, form->MenuExit},
          {QStringLiteral("状況保存(&S)"), QStringLiteral("状況読込み(&L)"), QStringLiteral("-"),
           QStringLiteral("終了(&X)")}},
-        {form->MenuEdit,
-         {form->MenuUndo,
-          form->MenuRedo,
-          form->N2,
-          form->MenuCopy,
-          form->MenuPaste,
+        {form->Item(TCommandId::Edit),
+         {form->Item(TCommandId::Undo),
+          form->Item(TCommandId::Redo),
+          form->Item(TCommandId::UndoSeparator),
+          form->Item(TCommandId::Copy),
+          form->Item(TCommandId::Paste),
+          form->Item(TCommandId::Invert),
           nullptr,
+          form->Item(TCommandId::Cut),
+          form->Item(TCommandId::Delete),
+          form->Item(TCommandId::DeleteOutside),
           nullptr,
-          form->MenuCut,
-          form->MenuDelete,
-          form->MenuDeleteOutside,
+          form->Item(TCommandId::SelectAll),
+          form->Item(TCommandId::Deselect),
           nullptr,
-          form->MenuSelectAll,
-          form->MenuDeselect,
+          form->Item(TCommandId::RotateRight),
+          form->Item(TCommandId::RotateLeft),
+          form->Item(TCommandId::FlipLeftRight),
+          form->Item(TCommandId::FlipUpDown),
           nullptr,
-          form->MenuRotateRight,
-          form->MenuRotateLeft,
-          form->MenuFlipLeftRight,
-          form->MenuFlipUpDown,
-          nullptr,
-          form->MenuFill,
-          form->MenuPasteMode},
+          form->Item(TCommandId::Fill),
+          form->Item(TCommandId::PasteMode)},
          {QStringLiteral("元に戻す(&U)"),
           QStringLiteral("やり直し(&R)"),
           QStringLiteral("-"),
@@ -313,26 +319,28 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
           QStringLiteral(""),
           QStringLiteral("乱数で埋める(&F)..."),
           QStringLiteral("貼り付けモード(&M)")}},
-        {form->MenuPasteMode,
-         {form->MenuPasteModes[0], form->MenuPasteModes[1], form->MenuPasteModes[2], form->MenuPasteModes[3]},
+        {form->Item(TCommandId::PasteMode),
+         {form->Item(TCommandId::PasteOr), form->Item(TCommandId::PasteOverwrite), form->Item(TCommandId::PasteXor),
+          form->Item(TCommandId::PasteAnd)},
          {QStringLiteral("重ねる(&O)"), QStringLiteral("上書き(&W)"), QStringLiteral("排他的(&X)"),
           QStringLiteral("共通(&A)")}},
         {form->MenuMove,
          {form->MenuUp, form->MenuRight, form->MenuDown, form->MenuLeft},
          {QStringLiteral("上(&U)"), QStringLiteral("右(&R)"), QStringLiteral("下(&D)"), QStringLiteral("左(&L)")}},
-        {form->MenuPace,
-         {form->MenuUnlimited, paces[0], paces[1], paces[2], paces[3], paces[4], paces[5]},
+        {form->Item(TCommandId::Pace),
+         {form->Item(TCommandId::PaceUnlimited), paces[0], paces[1], paces[2], paces[3], paces[4], paces[5]},
          {QStringLiteral("無制限(&9)"), QStringLiteral("最高速(&0)"), QStringLiteral("毎秒 60 世代(&1)"),
           QStringLiteral("毎秒 30 世代(&2)"), QStringLiteral("毎秒 10 世代(&3)"), QStringLiteral("毎秒 3 世代(&4)"),
           QStringLiteral("毎秒 1 世代(&5)")}},
-        {form->MenuAnalysis,
-         {form->MenuCycleStop, form->MenuGraph, form->MenuRuleAtlas, form->MenuObjectList, form->MenuEnterRule,
-          form->MenuRandomRule, form->MenuTopology},
+        {form->Item(TCommandId::Analysis),
+         {form->Item(TCommandId::CycleStop), form->Item(TCommandId::Graph), form->Item(TCommandId::RuleAtlas),
+          form->Item(TCommandId::ObjectList), form->Item(TCommandId::EnterRule), form->Item(TCommandId::RandomRule),
+          form->Item(TCommandId::Topology)},
          {QStringLiteral("周期で停止(&S)"), QStringLiteral("生物数グラフ(&G)"), QStringLiteral("規則一覧(&B)"),
           QStringLiteral("物体一覧(&O)"), QStringLiteral("規則を入力(&U)..."), QStringLiteral("乱数規則(&R)"),
           QStringLiteral("境界(&E)")}},
-        {form->MenuTopology,
-         {form->MenuTopologies[0], form->MenuTopologies[1]},
+        {form->Item(TCommandId::Topology),
+         {form->Item(TCommandId::Wall), form->Item(TCommandId::Torus)},
          {QStringLiteral("壁(&W)"), QStringLiteral("トーラス(&T)")}},
     };
     for (const Row& row : rows) {
@@ -340,7 +348,7 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
         const QList<QAction*> shown = row.submenu->Submenu()->actions();
         ASSERT_EQ(shown.size(), static_cast<qsizetype>(row.items.size()));
         for (std::size_t i = 0; i < row.items.size(); ++i) {
-            // An item the window keeps no member for is known by its caption.
+            // A separator without an id is known by its caption alone.
             const QAction* action = shown[static_cast<qsizetype>(i)];
             if (row.items[i] != nullptr) {
                 EXPECT_EQ(action, row.items[i]->Action()) << "place " << i;
@@ -350,7 +358,7 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
         }
     }
     EXPECT_TRUE(form->N1->Action()->isSeparator());
-    EXPECT_TRUE(form->N2->Action()->isSeparator());
+    EXPECT_TRUE(form->Item(TCommandId::UndoSeparator)->Action()->isSeparator());
 
     // The menus the window had before the edit and pace menus have no shortcut.
     for (TMenuItem* item : {form->MenuFile, form->MenuSave, form->MenuLoad, form->MenuExit, form->MenuMove,
@@ -361,37 +369,39 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
         EXPECT_TRUE(item->Action()->shortcut().isEmpty());
     }
     const auto keys = [](const char* text) { return QKeySequence(QString::fromLatin1(text)); };
-    EXPECT_EQ(form->MenuUndo->ShortCuts(), QList<QKeySequence>{keys("Ctrl+Z")});
-    EXPECT_EQ(form->MenuRedo->ShortCuts(), (QList<QKeySequence>{keys("Ctrl+Y"), keys("Ctrl+Shift+Z")}));
-    EXPECT_EQ(form->MenuCopy->ShortCuts(), QList<QKeySequence>{keys("Ctrl+C")});
-    EXPECT_EQ(form->MenuPaste->ShortCuts(), QList<QKeySequence>{keys("Ctrl+V")});
-    const std::pair<TMenuItem*, const char*> editKeys[] = {{form->MenuCut, "Ctrl+X"},
-                                                           {form->MenuDelete, "Del"},
-                                                           {form->MenuDeleteOutside, "Shift+Del"},
-                                                           {form->MenuSelectAll, "Ctrl+A"},
-                                                           {form->MenuDeselect, "Esc"},
-                                                           {form->MenuRotateRight, "Ctrl+R"},
-                                                           {form->MenuRotateLeft, "Ctrl+L"},
-                                                           {form->MenuFlipLeftRight, "Ctrl+H"},
-                                                           {form->MenuFlipUpDown, "Ctrl+Shift+H"},
-                                                           {form->MenuFill, "Ctrl+F"},
-                                                           {form->MenuPasteModes[0], "Ctrl+1"},
-                                                           {form->MenuPasteModes[1], "Ctrl+2"},
-                                                           {form->MenuPasteModes[2], "Ctrl+3"},
-                                                           {form->MenuPasteModes[3], "Ctrl+4"}};
-    for (const auto& [item, key] : editKeys) EXPECT_EQ(item->ShortCuts(), QList<QKeySequence>{keys(key)}) << key;
+    EXPECT_EQ(form->Item(TCommandId::Undo)->ShortCuts(), QList<QKeySequence>{keys("Ctrl+Z")});
+    EXPECT_EQ(form->Item(TCommandId::Redo)->ShortCuts(), (QList<QKeySequence>{keys("Ctrl+Y"), keys("Ctrl+Shift+Z")}));
+    EXPECT_EQ(form->Item(TCommandId::Copy)->ShortCuts(), QList<QKeySequence>{keys("Ctrl+C")});
+    EXPECT_EQ(form->Item(TCommandId::Paste)->ShortCuts(), QList<QKeySequence>{keys("Ctrl+V")});
+    const std::pair<TCommandId, const char*> editKeys[] = {{TCommandId::Cut, "Ctrl+X"},
+                                                           {TCommandId::Delete, "Del"},
+                                                           {TCommandId::DeleteOutside, "Shift+Del"},
+                                                           {TCommandId::SelectAll, "Ctrl+A"},
+                                                           {TCommandId::Deselect, "Esc"},
+                                                           {TCommandId::RotateRight, "Ctrl+R"},
+                                                           {TCommandId::RotateLeft, "Ctrl+L"},
+                                                           {TCommandId::FlipLeftRight, "Ctrl+H"},
+                                                           {TCommandId::FlipUpDown, "Ctrl+Shift+H"},
+                                                           {TCommandId::Fill, "Ctrl+F"},
+                                                           {TCommandId::PasteOr, "Ctrl+1"},
+                                                           {TCommandId::PasteOverwrite, "Ctrl+2"},
+                                                           {TCommandId::PasteXor, "Ctrl+3"},
+                                                           {TCommandId::PasteAnd, "Ctrl+4"}};
+    for (const auto& [id, key] : editKeys) {
+        EXPECT_EQ(form->Item(id)->ShortCuts(), QList<QKeySequence>{keys(key)}) << key;
+    }
     // Without a selection only its removal and the clearing around it wait.
-    EXPECT_TRUE(form->MenuCut->Available());
-    EXPECT_FALSE(form->MenuDeleteOutside->Available());
-    EXPECT_FALSE(form->MenuDeselect->Available());
-    EXPECT_TRUE(form->MenuPasteModes[0]->Checked());
-    EXPECT_EQ(form->MenuEnterRule->ShortCuts(), QList<QKeySequence>{keys("Ctrl+U")});
-    EXPECT_EQ(form->MenuRandomRule->ShortCuts(), QList<QKeySequence>{keys("Ctrl+Shift+R")});
+    EXPECT_TRUE(form->Item(TCommandId::Cut)->Available());
+    EXPECT_FALSE(form->Item(TCommandId::DeleteOutside)->Available());
+    EXPECT_FALSE(form->Item(TCommandId::Deselect)->Available());
+    EXPECT_TRUE(form->Item(TCommandId::PasteOr)->Checked());
+    EXPECT_EQ(form->Item(TCommandId::EnterRule)->ShortCuts(), QList<QKeySequence>{keys("Ctrl+U")});
+    EXPECT_EQ(form->Item(TCommandId::RandomRule)->ShortCuts(), QList<QKeySequence>{keys("Ctrl+Shift+R")});
     // Nothing to undo or redo yet; copy and paste are there.
-    EXPECT_FALSE(form->MenuUndo->Available());
-    EXPECT_FALSE(form->MenuRedo->Available());
-    EXPECT_TRUE(form->MenuCopy->Available());
-    EXPECT_TRUE(form->MenuPaste->Available());
+    EXPECT_FALSE(form->Item(TCommandId::Undo)->Available());
+    EXPECT_FALSE(form->Item(TCommandId::Redo)->Available());
+    EXPECT_TRUE(form->Item(TCommandId::Copy)->Available());
+    EXPECT_TRUE(form->Item(TCommandId::Paste)->Available());
     // The fastest pace is chosen, and the paces are radio items.
     for (std::size_t i = 0; i < paces.size(); ++i) {
         SCOPED_TRACE(paces[i]->Caption().toStdString());
@@ -400,7 +410,7 @@ TEST_F(Startup, MenusHaveTheirCaptionsOrderShortcutsAndStates) {
         EXPECT_EQ(paces[i]->Checked(), i == 0);
         EXPECT_TRUE(paces[i]->ShortCuts().isEmpty());
     }
-    EXPECT_FALSE(form->MenuUnlimited->Checked());
+    EXPECT_FALSE(form->Item(TCommandId::PaceUnlimited)->Checked());
     EXPECT_EQ(form->RunThread().Period().count(), 0);
 }
 
