@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::int64_t generations = 0;
     double seconds = 0;
     {
-        TCensusDatabase database((folder / "atlas.sqlite").string(), kCap, "bench");
+        TCensusDatabase database((folder / "atlas.sqlite").string(), kCap, "bench", TTopology::Wall);
         const std::atomic<bool> stop{false};
         const auto start = std::chrono::steady_clock::now();
         RunCensusInto(database, units, stop);
