@@ -12,6 +12,7 @@
 #include "census/census_database.h"
 #include "census/census_writer.h"
 #include "atlas_files.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -19,14 +20,10 @@ namespace fs = std::filesystem;
 
 class AtlasDatabase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-atlas-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
-    fs::path dir;
+    TempFolder folder{"zoltemia-atlas"};
+    fs::path dir = folder.Path();
 };
 
 TEST_F(AtlasDatabase, ReadsEveryColumnOfEveryRow) {

@@ -2,19 +2,20 @@
 // Where the window finds the atlas installed with it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "atlas/installed_atlas.h"
+#include "temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(InstalledAtlas, SharedFolderBesideTheProgramsFolderFirstThenTheProgramsOwn) {
-    char pattern[] = "/tmp/zoltemia-installed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path prefix = pattern;
+    const TempFolder folder("zoltemia-installed");
+    const fs::path prefix = folder.Path();
+    ASSERT_FALSE(prefix.empty());
     const fs::path bin = prefix / "bin";
     fs::create_directories(bin);
     EXPECT_EQ(AtlasLocations("/usr/bin").front(), fs::path("/usr/share/zoltemia/atlas.sqlite"));
@@ -27,7 +28,6 @@ TEST(InstalledAtlas, SharedFolderBesideTheProgramsFolderFirstThenTheProgramsOwn)
     fs::remove(prefix / "share/zoltemia/atlas.sqlite");
     std::ofstream(prefix / "share/zoltemia/atlas.sqlite") << "installed";
     EXPECT_EQ(InstalledAtlas(bin), prefix / "share/zoltemia/atlas.sqlite");
-    fs::remove_all(prefix);
 }
 
 } // namespace

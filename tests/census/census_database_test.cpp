@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -19,6 +18,7 @@
 #include "census/census_database.h"
 #include "census/census_writer.h"
 #include "census_rows.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -26,17 +26,11 @@ namespace fs = std::filesystem;
 
 class CensusDatabase : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-census-db-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
     std::string Path(const char* name) const { return (dir / name).string(); }
 
-    fs::path dir;
+    TempFolder folder{"zoltemia-census-db", TempFolder::Kept::OnFailure};
+    fs::path dir = folder.Path();
 };
 
 std::vector<std::int32_t> Rules(std::int32_t first, std::int32_t last) {

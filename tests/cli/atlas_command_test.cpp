@@ -3,7 +3,6 @@
 // worked out by hand, and files that are no atlas refused.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,6 +12,7 @@
 #include <QImage>
 
 #include "atlas_files.h"
+#include "temp_folder.h"
 #include "tool_runner.h"
 
 // Failure messages name colours as rgb(r, g, b).
@@ -36,18 +36,12 @@ const QColor kEmpty(255, 255, 255);
 
 class AtlasCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-atlas-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     TToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir); }
 
-    fs::path dir;
+    TempFolder folder{"zoltemia-atlas-cli", TempFolder::Kept::OnFailure};
+    fs::path dir = folder.Path();
 };
 
 // The colour of pixel (px, py) inside tile (column, row).

@@ -25,6 +25,7 @@
 #include "engine/packed_board.h"
 #include "engine/rule_notation.h"
 #include "slow_fate.h"
+#include "temp_folder.h"
 #include "tool_runner.h"
 
 namespace {
@@ -33,18 +34,12 @@ namespace fs = std::filesystem;
 
 class CensusCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-census-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     TToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir); }
 
-    fs::path dir;
+    TempFolder folder{"zoltemia-census", TempFolder::Kept::OnFailure};
+    fs::path dir = folder.Path();
 };
 
 void Execute(const fs::path& path, const std::string& sql) {

@@ -24,6 +24,7 @@
 #include "engine/board_state.h"
 #include "engine/live_cells.h"
 #include "storage/pattern_reader.h"
+#include "temp_folder.h"
 #include "tool_runner.h"
 #include "view/board_picture.h"
 
@@ -38,14 +39,9 @@ const std::string kHighLife = "#N Replicator\nx = 5, y = 5, rule = B36/S23\n2b3o
 class Cli : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-cli-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         WriteText(dir / "glider.rle", kGlider);
         WriteText(dir / "highlife.rle", kHighLife);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
     }
 
     TToolRun Run(const std::vector<std::string>& arguments, const std::string& input = {},
@@ -63,7 +59,8 @@ protected:
         return names;
     }
 
-    fs::path dir;
+    TempFolder folder{"zoltemia-cli", TempFolder::Kept::OnFailure};
+    fs::path dir = folder.Path();
 };
 
 // A board with something in every field: a glider, a value of 2, an odd rule code.

@@ -20,6 +20,7 @@
 #include "engine/generation.h"
 #include "engine/live_cells.h"
 #include "slow_fate.h"
+#include "temp_folder.h"
 #include "tool_runner.h"
 
 namespace {
@@ -30,21 +31,15 @@ using namespace rule_letters;
 
 class FateCommands : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-fates-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     TToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir); }
 
     void WriteBoard(const std::string& name, const TBoardState& board) { WriteBoardFile(dir / name, board); }
     std::unique_ptr<TBoardState> ReadBoard(const std::string& name) { return ReadBoardFile(dir / name); }
 
-    fs::path dir;
+    TempFolder folder{"zoltemia-fates", TempFolder::Kept::OnFailure};
+    fs::path dir = folder.Path();
 };
 
 std::unique_ptr<TBoardState> Board(const TRuleTable& rules, const std::function<void(TBoardState&)>& fill) {

@@ -2,7 +2,6 @@
 // identify of the real zoltemia-cli: the fate, then the objects kind by kind.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "board_files.h"
 #include "board_patterns.h"
 #include "engine/board_state.h"
+#include "temp_folder.h"
 #include "tool_runner.h"
 
 namespace {
@@ -17,9 +17,7 @@ namespace {
 class IdentifyCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-identify-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         // Two beehives, a block, a blinker and, against the left wall, a
         // pattern that settles into blocks and two half pulsars held by the wall.
         auto board = BoardWithRules(kDefaultRules);
@@ -34,13 +32,11 @@ protected:
         PlacePlaintext(*gun, kGosperGun, 1, 1);
         WriteBoardFile(dir / "gun.lfd", *gun);
     }
-    void TearDown() override {
-        if (!HasFailure()) std::filesystem::remove_all(dir);
-    }
 
     TToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir); }
 
-    std::filesystem::path dir;
+    TempFolder folder{"zoltemia-identify", TempFolder::Kept::OnFailure};
+    std::filesystem::path dir = folder.Path();
 };
 
 TEST_F(IdentifyCommand, KindsInTextAndJson) {

@@ -4,12 +4,11 @@
 // pattern that cannot go where it asks is centred with a warning.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
 #include "tool_runner.h"
 
 namespace {
@@ -19,15 +18,11 @@ namespace fs = std::filesystem;
 class CliMessages : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-messages-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         WriteText(dir / "glider.rle", "x = 3, y = 3\nbo$2bo$3o!\n");
     }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-    fs::path dir;
+    TempFolder folder{"zoltemia-messages", TempFolder::Kept::OnFailure};
+    fs::path dir = folder.Path();
 };
 
 TEST_F(CliMessages, UsageErrorsOfTheParserStartWithTheToolsName) {

@@ -4,7 +4,6 @@
 // (Debian's package golly) must be installed: without it these tests fail.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "engine/generation.h"
 #include "engine/rule_notation.h"
 #include "life_rle.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -106,15 +106,7 @@ private:
 // Scratch files, removed at the end.
 class GollyTorus : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string folder = (fs::temp_directory_path() / "golly-torus-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(folder.data()), nullptr);
-        folder_ = folder;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(folder_.empty()); }
 
     // `start` after `generations` steps of bgolly's torus.
     ::testing::AssertionResult GollyRun(const TBoardState& start, const std::string& rule, int generations,
@@ -134,7 +126,8 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    fs::path folder_;
+    TempFolder scratch_{"golly-torus"};
+    fs::path folder_ = scratch_.Path();
 };
 
 // Rules in B/S notation, each birth count surviving as on our board.

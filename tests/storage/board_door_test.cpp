@@ -20,6 +20,7 @@
 #include "storage/board_image.h"
 #include "storage/board_loading.h"
 #include "storage/board_writing.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -190,13 +191,9 @@ TEST(BoardLoading, APatternGoesWhereItAsksOrIsCentredWithAWord) {
 
 class BoardLoadingFromPath : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/board-door-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+    TempFolder folder_{"board-door"};
+    fs::path dir_ = folder_.Path();
 };
 
 TEST_F(BoardLoadingFromPath, RefusesWithACodeAndLeavesTheBoard) {

@@ -38,6 +38,7 @@
 #include "reference_step.h"
 #include "slow_fate.h"
 #include "storage/board_file.h"
+#include "temp_folder.h"
 
 // Last: Xlib defines macros such as None, Status and Bool.
 #include <X11/Xlib.h>
@@ -314,9 +315,7 @@ bool IsBlank(const QImage& image) {
 class Executable : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zoltemia-exe-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         runtimeDir = dir + "/runtime";
         ASSERT_EQ(mkdir(runtimeDir.c_str(), 0700), 0);
         const char* display = std::getenv("DISPLAY");
@@ -330,12 +329,6 @@ protected:
         XSetErrorHandler(IgnoreGoneWindows);
         environment = ChildEnvironment(runtimeDir);
         errPath = dir + "/stderr.txt";
-    }
-
-    void TearDown() override {
-        if (!dir.empty() && !HasFailure()) {
-            std::filesystem::remove_all(dir);
-        }
     }
 
     void Start(const std::vector<std::string>& arguments, const std::string& path = ZOLTEMIA_PATH) {
@@ -513,7 +506,8 @@ protected:
         SendClick(x.get(), window, onScreen.x() - left, onScreen.y() - top);
     }
 
-    std::string dir;
+    TempFolder folder{"zoltemia-exe", TempFolder::Kept::OnFailure};
+    std::string dir = folder.Path().string();
     std::string runtimeDir;
     std::string errPath;
     std::vector<std::string> environment;

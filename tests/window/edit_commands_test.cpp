@@ -14,6 +14,7 @@
 #include "modal.h"
 #include "platform/clipboard.h"
 #include "storage/board_file.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ struct UndoCase {
 // Each command once, on a board with a history and a rule just picked.
 // The glider of kGliderRle is Glider(0, 0).
 TEST_F(UndoTest, EveryCommandIsOneStepThatUndoAndRedoTakeBackWhole) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const auto nothing = [] {};
     const UndoCase cases[] = {
         {"cell click", nothing, [&] { ClickPixel(152, 152); }, false},
@@ -192,7 +193,7 @@ TEST_F(UndoTest, HundredStepsAtMostAndANewChangeClearsRedo) {
 
 // What changes nothing is no step: the history stays, redo included.
 TEST_F(UndoTest, CommandsThatChangeNothingRecordNothing) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     WriteBytes(folder / "short.lfd", 10, '\1');
     std::ofstream(folder / "wide.rle") << "x = 120, y = 40\no!\n";
     form->NextButton->click();
@@ -477,7 +478,7 @@ TEST_F(RuleSelectorTest, APickWhileTheRunStopsIsTakenAfterTheHandBack) {
 
 // Copy gives exactly what zoltemia-cli writes for the same board.
 TEST_F(CopyTest, CopyIsTheRleThatTheCommandLineToolWrites) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     Select(5, ruleKeep);
     form->NextButton->click(); // the rule table now holds the selection
     DrawCells({{95, 0}, {0, 95}});
@@ -513,7 +514,7 @@ TEST_F(CopyTest, DuringARunCopyGivesTheGenerationOnScreen) {
         ASSERT_EQ(std::sscanf(text.c_str(), "#CXRLE Pos=%*d,%*d Gen=%d", &copied->generation), 1) << text;
         EXPECT_EQ(copied->generation, shown);
         // Read back the way the tool reads it, then compared with the screen.
-        TempFolder folder;
+        TempFolder folder("zoltemia-commands");
         std::ofstream(folder / "copy.rle") << text;
         const std::string command = std::string("'") + ZOLTEMIA_CLI + "' convert '" + (folder / "copy.rle").string() +
                                     "' '" + (folder / "copy.lfd").string() + "' 2>/dev/null";

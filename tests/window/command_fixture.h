@@ -151,20 +151,6 @@ private:
     std::map<int, int> counts_;
 };
 
-// A temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
 void WriteBoardFile(const std::filesystem::path& path, const TBoardState& board);
 void WriteBytes(const std::filesystem::path& path, std::size_t size, char fill);
 QString QPath(const std::filesystem::path& path);

@@ -199,28 +199,6 @@ Watchdog::~Watchdog() {
     thread_.join();
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zoltemia-commands-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "cannot make a temporary folder";
-    }
-    path_ = pattern;
-    // Reachable by the unprivileged user that some tests switch to.
-    fs::permissions(path_, fs::perms(0755));
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    // A folder made read-only by a test must become writable before removal.
-    for (auto it = fs::recursive_directory_iterator(path_, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored)) {
-        if (it->is_directory(ignored)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-    }
-    fs::remove_all(path_, ignored);
-}
-
 void WriteBoardFile(const fs::path& path, const TBoardState& board) { SaveBoardFile(path, board); }
 
 void WriteBytes(const fs::path& path, std::size_t size, char fill) {

@@ -20,6 +20,7 @@
 #include "rule_atlas/atlas_mosaic_view.h"
 #include "view/atlas_legend.h"
 #include "view/atlas_mosaic.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ protected:
         return atlas->Mosaic->grab().toImage().pixelColor(atlas->Mosaic->TileCentre(rule));
     }
 
-    TempFolder folder;
+    TempFolder folder{"zoltemia-commands"};
     TRuleAtlasForm* atlas = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "modal.h"
 #include "platform/clipboard.h"
 #include "window/rule_input_dialog.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -438,7 +439,7 @@ TEST_F(RuleCommandsTest, TopologyIsAStepThatTheMenuTitleClipboardAndSaveFollow) 
     }
     EXPECT_EQ(Title(), QStringLiteral("トーラス B3678/S34678 Day & Night"));
 
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     SeenBox seen;
     AnswerInTurn({ChooseFileAction(QPath(folder / "torus.lfd")), RecordAndClick(seen, QStringLiteral("OK"))});
     form->MenuSave->Click();

@@ -7,6 +7,7 @@
 #include "command_fixture.h"
 #include "modal.h"
 #include "platform/clipboard.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -231,7 +232,7 @@ TEST_F(AutoRunTest, CommandsReachingTheHandlersDuringARunChangeNothing) {
     form->NextButton->click();
     form->Item(TCommandId::Undo)->Click(); // something to undo and something to redo
     SetClipboardText(QStringLiteral("x = 3, y = 3\nbo$2bo$3o!\n"));
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     WriteBoardFile(folder / "other.lfd", *EmptyBoard());
     const auto start = CopyOf(Board());
     const TRuleTable rules = RulesOf(Selected());

@@ -16,6 +16,7 @@
 #include "reference_step.h"
 #include "runtime/in_out_error.h"
 #include "runtime/random.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(GraphTest, MenuItemFollowsTheCycleStopAndOpensOrRaisesOneWindow) {
 // Steps by hand and runs at both fast paces go on from each other; the graph
 // moves on while the run does, and its CSV is the plain stepping's, row for row.
 TEST_F(GraphTest, FollowsRunsAndSavesEveryGenerationAsPlainSteppingGivesIt) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     DrawCells(RPentomino(47, 47));
     const auto start = CopyOf(Board());
     form->NextButton->click();
@@ -130,7 +131,7 @@ TEST_F(GraphTest, FollowsRunsAndSavesEveryGenerationAsPlainSteppingGivesIt) {
 // More generations than the ring keeps: the CSV holds the newest ones. A soup
 // that never settles tells any generation from its neighbours.
 TEST_F(GraphTest, KeepsTheNewestGenerationsOfALongRun) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     auto soup = EmptyBoard();
     TRandom random(20261217);
     for (auto& cell : soup->cells) cell = random.R(2);
@@ -173,7 +174,7 @@ TEST_F(GraphTest, ANewBoardStartsTheGraphOverAndAnEditDoesNot) {
 
 // A refused write shows the error box as the main window's saves do.
 TEST_F(GraphTest, AWriteErrorShowsTheErrorBoxAndCreatesNothing) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     form->Item(TCommandId::Graph)->Click();
     for (TMenuItem* item : {form->GraphWindow()->MenuSaveCsv, form->GraphWindow()->MenuSavePng}) {
         SCOPED_TRACE(item->Caption().toStdString());

@@ -20,6 +20,7 @@
 #include "modal.h"
 #include "platform/dialogs.h"
 #include "storage/board_file.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ std::unique_ptr<TBoardState> StoredBoard(std::int32_t seed) {
 }
 
 TEST_F(FileCommandTest, SavedStateComesBackWholeOnLoad) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     Select(7, ruleKeep); // a save writes the rules shown
     AnswerInTurn({ChooseFileAction(QPath(folder / "game"))});
     form->MenuSave->Click();
@@ -81,7 +82,7 @@ TEST_F(FileCommandTest, SavedStateComesBackWholeOnLoad) {
 
 // Undoing a load brings back the rules picked before it, on the selectors too.
 TEST_F(FileCommandTest, UndoOfALoadBringsBackTheRulesPickedBeforeIt) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     WriteBoardFile(folder / "stored.lfd", *StoredBoard(2));
     Select(6, ruleBirth);
     Select(1, ruleKeep);
@@ -98,7 +99,7 @@ TEST_F(FileCommandTest, UndoOfALoadBringsBackTheRulesPickedBeforeIt) {
 }
 
 TEST_F(FileCommandTest, CancelledDialogsDoNothing) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const fs::path file = folder / "stored.lfd";
     WriteBoardFile(file, *StoredBoard(1));
     const auto before = CopyOf(Board());
@@ -125,7 +126,7 @@ struct RejectCase {
 };
 
 TEST_F(FileCommandTest, AnythingButOneRecordInARegularFileIsRejectedAtOnceAndChangesNothing) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const auto sized = [](std::size_t size) { return [size](const fs::path& path) { WriteBytes(path, size, '\1'); }; };
     const RejectCase cases[] = {
         {"0 bytes", sized(0)},
@@ -217,7 +218,7 @@ TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
         EXPECT_EQ(dialog->NameFilters().back(), QStringLiteral("すべてのファイル (*)"));
     }
 
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const auto stored = StoredBoard(7);
     WriteBoardFile(folder / "noext", *stored);
     form->OpenDialog.FileName = QPath(folder / "other.lfd"); // opens in that folder
@@ -250,7 +251,7 @@ TEST_F(FileCommandTest, AllFilesListsAndOpensAFileWithoutExtension) {
 // The load dialog opens on board files; its second entry lists the patterns
 // whatever the case of their extension.
 TEST_F(FileCommandTest, LoadDialogListsBoardsFirstAndPatternsUnderTheirOwnEntry) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     for (const char* name :
          {"board.lfd", "LOUD.LFD", "glider.rle", "GUN.RLE", "block.cells", "Boat.Cells", "notes.txt"}) {
         WriteBytes(folder / name, 1, '!');
@@ -277,7 +278,7 @@ TEST_F(FileCommandTest, LoadDialogListsBoardsFirstAndPatternsUnderTheirOwnEntry)
 // file's type by reading it when the name says too little; inotify sees every
 // open in the folder, and the watchdog any hang.
 TEST_F(FileCommandTest, DialogsListAFolderWithoutOpeningAFileInIt) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0666), 0);
     ASSERT_EQ(::mkfifo((folder / "pipe.lfd").c_str(), 0666), 0);
     WriteBytes(folder / "noext", 100, '\1');
@@ -333,7 +334,7 @@ TEST_F(FileCommandTest, DialogsListAFolderWithoutOpeningAFileInIt) {
 // A file may bring cells that hold 2 or -1: a click clears them, and since
 // they were never alive the shown population stays.
 TEST_F(FileCommandTest, ClickOnACellThatHoldsNeitherZeroNorOneKeepsThePopulation) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     auto stored = EmptyBoard();
     stored->cells.fill(2);
     stored->cells[CellIndex(1, 1)] = -1;
@@ -352,7 +353,7 @@ TEST_F(FileCommandTest, ClickOnACellThatHoldsNeitherZeroNorOneKeepsThePopulation
 }
 
 TEST_F(DropTest, MissingFileShowsTheErrorBoxAndChangesNothing) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const auto before = CopyOf(Board());
     const Selection selection = Selected();
     SeenBox seen;
@@ -369,7 +370,7 @@ TEST_F(DropTest, MissingFileShowsTheErrorBoxAndChangesNothing) {
 }
 
 TEST_F(DropTest, SeveralFilesLoadOnlyTheFirst) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const auto first = StoredBoard(3);
     const auto second = StoredBoard(4);
     WriteBoardFile(folder / "first.lfd", *first);
@@ -398,7 +399,7 @@ TEST_F(DropTest, DropWithoutALocalFileIsIgnored) {
 }
 
 TEST_F(DropTest, NameLongerThan254CharactersIsTakenWhole) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const fs::path deep = folder / std::string(100, 'a') / std::string(100, 'b');
     fs::create_directories(deep);
     const fs::path file = deep / (std::string(120, 'c') + ".lfd");
@@ -410,7 +411,7 @@ TEST_F(DropTest, NameLongerThan254CharactersIsTakenWhole) {
 }
 
 TEST_F(DropTest, DropDuringARunIsRefusedUntilTheHandBack) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const fs::path file = folder / "stored.lfd";
     const auto stored = StoredBoard(6);
     WriteBoardFile(file, *stored);
@@ -438,7 +439,8 @@ TEST_F(DropTest, DropDuringARunIsRefusedUntilTheHandBack) {
 // Root writes anywhere, so the refused save runs in a child process as the
 // unprivileged user 65534 (as any other user it runs as that user).
 TEST(SaveRefused, SavingIntoAFolderWithoutWriteAccessShowsTheErrorAndChangesNothing) {
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
+    folder.OpenToAll();
     const fs::path locked = folder / "locked";
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms(0555));

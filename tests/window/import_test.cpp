@@ -5,6 +5,7 @@
 
 #include "command_fixture.h"
 #include "modal.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST_F(ImportTest, PatternBecomesANewGameUnderItsRule) {
          0,
          kDefaultRules},
     };
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / c.file;
@@ -111,7 +112,7 @@ TEST_F(ImportTest, RefusedFileShowsWhyAndChangesNothing) {
         {"missing", "gone.rle", [](const fs::path&) {}, kFileNotFound, QMessageBox::Critical},
         {"RLE in a file of another name", "glider.txt", text("x = 3, y = 3\nbo$2bo$3o!\n"), kNotABoardFile},
     };
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const Watchdog watchdog("importing something that is no regular file", std::chrono::seconds(60));
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);

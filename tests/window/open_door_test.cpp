@@ -14,6 +14,7 @@
 #include "command_fixture.h"
 #include "modal.h"
 #include "runtime/in_out_error.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(WindowTest, TheWindowAndTheToolGiveEveryFileTheSameVerdict) {
         {"a named pipe, empty", "pipe.rle", fifo, false, " "},
         {"a named pipe with a pattern, which only the tool reads", "good-pipe.rle", fifo, false, glider},
     };
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     const Watchdog watchdog("opening the corpus", std::chrono::seconds(300));
     for (const CorpusCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +117,7 @@ TEST_F(WindowTest, ThePlaceOfAPatternThatDoesNotFitIsSaidToBeIgnored) {
         {"#CXRLE Pos=93,10\nx = 3, y = 3\nbo$2bo$3o!\n", {94, 10}, false},
         {"x = 3, y = 3\nbo$2bo$3o!\n", {47, 46}, false},
     };
-    TempFolder folder;
+    TempFolder folder("zoltemia-commands");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         WriteText(folder / "placed.rle", c.text);
