@@ -8,7 +8,8 @@
 #
 # usage: check-standalone.sh [UNITY_TREE]
 # With a configured unity tree, the sources that open one of its batches are
-# left to it: it compiles them alone.
+# left to it: it compiles them alone. STANDALONE_SOURCES="src bench" parses
+# only those folders' sources (every header is checked still).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 dir="$ROOT/build-standalone"

@@ -13,7 +13,8 @@ includes it (or of one in its folder). It names every file that fails and
 exits 1.
 
 A source that opens a unity batch of another tree (UNITY_TREE) is compiled
-alone there already, and is not parsed again.
+alone there already, and is not parsed again. STANDALONE_SOURCES, a list of
+folders, limits the sources parsed to theirs; every header is checked still.
 
 usage: check_standalone.py BUILD_DIR SOURCE_ROOT [JOBS [UNITY_TREE]]
 """
@@ -75,6 +76,7 @@ def main():
     build, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     workers = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count() or 1
     alone_elsewhere = batch_openers(sys.argv[4]) if len(sys.argv) > 4 else set()
+    source_folders = os.environ.get("STANDALONE_SOURCES", " ".join(CHECKED_FOLDERS)).split()
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as file:
         entries = json.load(file)
 
@@ -90,7 +92,7 @@ def main():
         arguments = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
         command = parse_only(arguments, entry["file"])
         command = [a for a in command if os.path.normpath(os.path.join(entry["directory"], a)) != source]
-        if source in alone_elsewhere:
+        if source in alone_elsewhere or relative.split(os.sep)[0] not in source_folders:
             skipped += 1
         else:
             units.append((relative, entry["directory"], command + [source], None))
@@ -140,7 +142,7 @@ def main():
               + ", ".join(failed + unmatched), file=sys.stderr)
         return 1
     print(f"check_standalone: all {len(units)} sources and headers compile on their own"
-          f" (and {skipped} sources that open a batch of the unity tree, compiled alone there)")
+          f" ({skipped} sources left to the unity tree or not asked for)")
     return 0
 
 

@@ -43,7 +43,9 @@ configure_release_build "$ROOT/build" -DZOLTEMIA_WERROR=ON -DZOLTEMIA_BENCH=OFF 
 # the lowest priority, beside the builds and tests, in the processor time they
 # leave; its verdict is awaited before the fuzzers. The sources that open a
 # unity batch of the optimised tree are compiled alone there, so it starts
-# once that tree is configured and leaves them out.
+# once that tree is configured and leaves them out. It parses every header and
+# every source but the tests' own: those are half its cost, and every script
+# builds them in unity trees only.
 leg "standalone compile check (starts in the background)"
 mkdir -p "$ROOT/build-standalone"
 standalone_log="$ROOT/build-standalone/check.log"
@@ -52,7 +54,8 @@ standalone_log="$ROOT/build-standalone/check.log"
 # session of its own: the kernel shares the processor fairly between sessions
 # (autogroups), whatever their priority, and the builds would wait for it.
 set -m
-nice -n 19 bash "$ROOT/scripts/check-standalone.sh" "$ROOT/build" >"$standalone_log" 2>&1 &
+STANDALONE_SOURCES="src bench fuzz" nice -n 19 bash "$ROOT/scripts/check-standalone.sh" "$ROOT/build" \
+  >"$standalone_log" 2>&1 &
 standalone=$!
 set +m
 trap 'kill -- "-$standalone" 2>/dev/null || true' EXIT
