@@ -14,6 +14,7 @@
 #include "options/census_options.h"
 #include "options/command_error.h"
 #include "engine/fate.h"
+#include "engine/topology.h"
 #include "python/integer_argument.h"
 #include "python/python_errors.h"
 #include "python/rule_argument.h"
@@ -148,6 +149,8 @@ void DefineCensusWork(py::module_& module) {
     module.attr("CENSUS_DEFAULT_SOUPS") = kDefaultSoups;
     module.attr("CENSUS_DEFAULT_ROOT") = kDefaultSoupRoot;
     module.attr("CENSUS_DEFAULT_MAX_GENS") = kDefaultCensusMaxGens;
+    // --topology's choices, the wall (a board file's) first and the default.
+    module.attr("TOPOLOGIES") = py::make_tuple(TopologyName(TTopology::Wall), TopologyName(TTopology::Torus));
     module.attr("MOST_GENERATIONS") = TSoupRunner::kMostGenerations;
     module.attr("RULE_NUMBERS") = kRuleNumbers;
     module.attr("EXIT_SUCCESS") = kExitSuccess;

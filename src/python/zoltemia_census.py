@@ -98,8 +98,9 @@ def parse_arguments(argv):
     parser.add_argument("--root", default=root, metavar="R", help=f"The root of the soups' seeds (default {root})")
     parser.add_argument("--max-gens", default=str(max_gens), metavar="G",
                         help=f"Look for a repeat among generations 0 to G (default {max_gens})")
-    parser.add_argument("--topology", default="wall", choices=("wall", "torus"),
-                        help="wall: the cells beyond the edges are dead (default); torus: the edges join. "
+    wall, torus = zoltemia.TOPOLOGIES
+    parser.add_argument("--topology", default=wall, choices=zoltemia.TOPOLOGIES,
+                        help=f"{wall}: the cells beyond the edges are dead (default); {torus}: the edges join. "
                         "One database keeps one topology")
     parser.add_argument("-o", "--output", metavar="OUT", help="The census database (.sqlite), created or resumed")
     parser.add_argument("--scheduler", metavar="ADDRESS",
@@ -183,7 +184,7 @@ class TaskError(Exception):
     pass
 
 
-def run_task(task, max_gens, topology="wall"):
+def run_task(task, max_gens, topology):
     """On a worker: (its address, the task's results, one (fates, thumbnail) a piece). An error comes back as
     its text: this version of distributed leaves a client waiting for ever for an error whose traceback it
     cannot send."""
