@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "census/census_run.h"
@@ -27,9 +28,10 @@ namespace {
 std::unique_ptr<TPythonBoard> Soup(const std::string& root, std::int64_t index, const py::object& rule,
                                    const py::object& topology) {
     if (index < 0) RaiseValueError("a soup's index is 0 or more, not " + std::to_string(index));
-    auto game =
-        std::make_unique<TGame>(TGame{*MakeSoup(root, index, RuleArgument(rule)), TopologyArgument(topology, rule)});
-    return std::make_unique<TPythonBoard>(*game);
+    auto game = std::make_unique<TGame>();
+    game->board = *MakeSoup(root, index, RuleArgument(rule));
+    game->topology = TopologyArgument(topology, rule);
+    return std::make_unique<TPythonBoard>(std::move(game));
 }
 
 // One row of the census's soups table.

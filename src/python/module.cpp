@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/fate.h"
 #include "engine/fate_analysis.h"
@@ -61,7 +62,7 @@ std::unique_ptr<TPythonBoard> Load(const std::filesystem::path& path, const std:
     auto game = std::make_unique<TGame>();
     const TTopology ofFile = LoadBoardFile(path, format, rules, game->board);
     game->topology = RuleSuffixTopology(rule).value_or(ofFile);
-    return std::make_unique<TPythonBoard>(*game);
+    return std::make_unique<TPythonBoard>(std::move(game));
 }
 
 void DefineFate(py::module_& module) {

@@ -2,6 +2,7 @@
 #include "python/python_board.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "engine/fast_forward.h"
@@ -56,11 +57,12 @@ template <class Action> auto TPythonBoard::Locked(Action action) const {
 
 std::unique_ptr<TPythonBoard> TPythonBoard::FromCells(const py::handle& cells, const TRuleTable& rules,
                                                       TTopology topology) {
-    TGame game{.topology = topology};
-    if (!cells.is_none()) game.board.cells = CellGrid(cells);
-    game.board.rules = rules;
-    game.board.population = CountLive(game.board.cells);
-    return std::make_unique<TPythonBoard>(game);
+    auto game = std::make_unique<TGame>();
+    game->topology = topology;
+    if (!cells.is_none()) game->board.cells = CellGrid(cells);
+    game->board.rules = rules;
+    game->board.population = CountLive(game->board.cells);
+    return std::make_unique<TPythonBoard>(std::move(game));
 }
 
 py::array_t<std::int32_t> TPythonBoard::Cells() const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/board_state.h"
@@ -24,7 +25,7 @@
 // a long step does not stop the others).
 class TPythonBoard {
 public:
-    explicit TPythonBoard(const TGame& game) : game_(std::make_unique<TGame>(game)) {}
+    explicit TPythonBoard(std::unique_ptr<TGame> game) : game_(std::move(game)) {}
 
     // `cells`: anything numpy reads as a (96, 96) int array indexed [x, y].
     static std::unique_ptr<TPythonBoard> FromCells(const pybind11::handle& cells, const TRuleTable& rules,
